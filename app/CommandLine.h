@@ -1,0 +1,27 @@
+#pragma once
+// The desktop game's command line: build settings and window options.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameSettings.h"
+
+struct LaunchOptions {
+    GameSettings settings;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullScreen = false;
+    long frames = 0;  // 0: run until the window closes
+    std::string screenshotPath;
+    std::string dataDir;    // empty: "data" beside the executable
+    std::string prefsFile;  // empty: the user's configuration folder
+    bool showHelp = false;
+};
+
+struct ParseResult {
+    std::optional<LaunchOptions> options;  // nothing when the arguments are wrong
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();

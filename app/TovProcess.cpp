@@ -1,0 +1,110 @@
+#include "app/TovProcess.h"
+
+#include <chrono>
+
+#include "app/NumberFormat.h"
+#include "app/TovGameManager.h"
+#include "app/TovScreenDebug.h"
+#include "editor/TovEditorManager.h"
+#include "grid/TovGrid.h"
+#include "platform/Engine.h"
+#include "ui/TovSoundPlayer.h"
+#include "ui/TovUIInGame.h"
+
+const char* PlatformName(ePlatform platform) {
+    switch (platform) {
+        case ePlatform::GooglePlay: return "GooglePlay";
+        case ePlatform::iOS: return "iOS";
+        case ePlatform::Web_Kongregate: return "Web_Kongregate";
+        case ePlatform::Steam: return "Steam";
+        case ePlatform::NonSteamPC: return "NonSteamPC";
+        case ePlatform::NonGoogleAndroid: return "NonGoogleAndroid";
+    }
+    return nullptr;
+}
+
+void TovProcess::Awake() {
+    Instance = this;
+    GetPlatform = Platform;
+    if (!TovSoundPlayer::Instance) {
+        if (platform::GameObject* player = engine().Instantiate("PreFab/AudioManager")) {
+            TovSoundPlayer::Instance = player->GetComponent<TovSoundPlayer>();
+            engine().DontDestroyOnLoad(player);
+        }
+    }
+    UUID = engine().application().deviceUniqueIdentifier;
+}
+
+void TovProcess::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TovProcess::Start() {
+    auto& app = engine().application();
+    app.targetFrameRate = 60;
+    app.vSyncCount = (Platform == ePlatform::Steam || Platform == ePlatform::NonSteamPC) ? 1 : 0;
+
+    const auto started = std::chrono::steady_clock::now();
+    if (Floor) Floor->InitializeGrid(GridSize);
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+    engine().log().Info("Floor.InitializeGrid()\nLoad Time : " + FormatFloat(seconds));
+
+    if (ExecuteMode == eExecMode::Game) SetUpGameMode();
+    else if (ExecuteMode == eExecMode::Editor) SetUpEditorMode();
+}
+
+void TovProcess::SetUpEditorMode() {
+    if (ScreenDebug) {
+        ScreenDebug->IsShowDebug = true;
+        ScreenDebug->FullGUI = eTestGUI::eTestGUI_Show;
+    }
+    if (EditorManager) {
+        EditorManager->ActiveUI(true);
+        EditorManager->SetInitState();
+    }
+    if (GameManager) {
+        if (GameManager->InGameUI) GameManager->InGameUI->gameObject().SetActive(false);
+        GameManager->SetEnabled(false);  // no clear detection in the editor
+    }
+    ExecuteMode = eExecMode::Editor;
+}
+
+void TovProcess::SetUpGameMode() {
+    if (ScreenDebug) ScreenDebug->FullGUI = eTestGUI::eTestGUI_Hide;
+    if (EditorManager) EditorManager->ActiveUI(false);
+    if (GameManager) {
+        GameManager->SetEnabled(true);
+        if (GameManager->InGameUI) {
+            GameManager->InGameUI->gameObject().SetActive(true);
+            GameManager->InGameUI->SetBuildNumber(BuildNumberManual);
+        }
+        GameManager->Initialize();
+        GameManager->ResetGame();
+        GameManager->LoadSavedStage();
+    }
+    if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayBGM(false);
+    ExecuteMode = eExecMode::Game;
+}
+
+void TovProcess::CheckButtonInputs() {
+    const auto& input = engine().input();
+    const bool back = input.GetKeyDown(platform::KeyCode::Escape) || input.GetKeyDown(platform::KeyCode::Home);
+    TovUIInGame* ui = TovUIInGame::Instance;
+    if (back) {
+        if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayMenuClick();
+        switch (engine().application().runtimePlatform) {
+            case platform::RuntimePlatform::WindowsPlayer:
+            case platform::RuntimePlatform::WindowsEditor:
+            case platform::RuntimePlatform::Android:
+                if (ui) ui->OnBackButtonClicked();
+                break;
+            case platform::RuntimePlatform::IPhonePlayer:
+                break;
+            default:
+                if (ui && ui->ExitMenu) ui->ExitMenu->ToggleOnOff();
+                break;
+        }
+        return;
+    }
+    if (input.GetKeyDown(platform::KeyCode::Menu) && ui) ui->OnClickMenu();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// TovProcess: the one application object of the main scene. At creation it
+// records the build's store platform and makes sure the sound player exists;
+// when the scene starts it builds the grid and enters game or editor mode;
+// every frame it turns the device's back, home and menu keys into menu actions.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class TovGrid;
+class TovEditorManager;
+class TovGameManager;
+class TovScreenDebug;
+
+enum class ePlatform : int32_t { GooglePlay = 0, iOS = 1, Web_Kongregate = 2, Steam = 3, NonSteamPC = 4, NonGoogleAndroid = 5 };
+enum class eExecMode : int32_t { Editor = 0, Game = 1 };
+
+const char* PlatformName(ePlatform platform);
+
+class TovProcess : public platform::Component {
+public:
+    eExecMode ExecuteMode = eExecMode::Game;
+    bool IsDevBuild = false;
+    ePlatform Platform = ePlatform::NonSteamPC;
+    static inline ePlatform GetPlatform = ePlatform::NonSteamPC;
+    std::string UUID;
+    int32_t GridSize = 10;
+    platform::Ref<TovGrid> Floor;
+    platform::Ref<TovEditorManager> EditorManager;
+    platform::Ref<TovGameManager> GameManager;
+    platform::Ref<TovScreenDebug> ScreenDebug;
+    std::string BuildNumberManual;
+    static inline TovProcess* Instance = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override { CheckButtonInputs(); }
+    void OnDestroy() override;
+
+    void SetUpEditorMode();
+    void SetUpGameMode();
+    void CheckButtonInputs();
+    void CheckPlatform() {}
+};

@@ -1,0 +1,66 @@
+#include "content/BoardTemplates.h"
+
+#include "content/Textures.h"
+#include "grid/TovBlendingTile.h"
+#include "grid/TovGridPanel.h"
+#include "platform/Engine.h"
+#include "platform/Primitives.h"
+#include "platform/Renderers.h"
+
+namespace content {
+namespace {
+
+std::shared_ptr<platform::Material> MarkerMaterial() {
+    static auto material = [] {
+        auto m = std::make_shared<platform::Material>();
+        m->name = "GridMarker";
+        m->mainColor = {1.0f, 0.95f, 0.55f, 1};
+        m->mainTexture = FrameTexture();
+        m->emission = {0.6f, 0.55f, 0.25f, 1};
+        m->unlit = true;
+        m->blend = platform::BlendMode::Transparent;
+        return m;
+    }();
+    return material;
+}
+
+std::shared_ptr<platform::Material> TileMaterial() {
+    static auto material = [] {
+        auto m = std::make_shared<platform::Material>();
+        m->name = "BlendingTile";
+        m->mainTexture = RoundedSquareTexture();
+        m->blend = platform::BlendMode::Transparent;
+        m->emission = {0.12f, 0.12f, 0.12f, 1};
+        return m;
+    }();
+    return material;
+}
+
+}  // namespace
+
+void RegisterGridPanelTemplate(platform::Engine& engine) {
+    engine.RegisterTemplate("PreFab/GridPanel", [](platform::Engine& e) {
+        platform::GameObject* root = e.CreateObject("GridPanel");
+        root->AddComponent<TovGridPanel>();
+        platform::GameObject* frame = e.CreateObject("Frame", root);
+        auto* renderer = frame->AddComponent<platform::MeshRenderer>();
+        renderer->mesh = platform::Primitives::Plane(1.0f);
+        renderer->SetSharedMaterial(MarkerMaterial());
+        frame->transform().localScale = {1.04f, 1, 1.04f};
+        return root;
+    });
+}
+
+void RegisterBlendingTileTemplate(platform::Engine& engine) {
+    engine.RegisterTemplate("PreFab/Tiles/BlendingTile", [](platform::Engine& e) {
+        platform::GameObject* root = e.CreateObject("BlendingTile");
+        auto* renderer = root->AddComponent<platform::MeshRenderer>();
+        renderer->mesh = platform::Primitives::Plane(0.92f);
+        renderer->SetSharedMaterial(TileMaterial());
+        auto* tile = root->AddComponent<TovBlendingTile>();
+        tile->OriginalMaterial = TileMaterial();
+        return root;
+    });
+}
+
+}  // namespace content

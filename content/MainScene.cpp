@@ -1,0 +1,73 @@
+#include "content/MainScene.h"
+
+#include "app/Logger.h"
+#include "app/TovGameManager.h"
+#include "app/TovProcess.h"
+#include "app/TovScreenDebug.h"
+#include "camera/TovCamera.h"
+#include "content/Board.h"
+#include "editor/TovEditorManager.h"
+#include "grid/TovBlendingSystem.h"
+#include "grid/TovGrid.h"
+#include "grid/TovPickingPlane.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Primitives.h"
+#include "platform/Renderers.h"
+#include "ui/TovUIExitMenu.h"
+#include "ui/TovUIInGame.h"
+
+namespace content {
+
+}  // namespace
+
+void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
+    // The bootstrap is created first: the game manager's creation reads the
+    // platform it records.
+    platform::GameObject* processObject = engine.CreateObject("Process");
+    auto* process = processObject->AddComponent<TovProcess>();
+    process->ExecuteMode = settings.ExecuteMode;
+    process->IsDevBuild = settings.IsDevBuild;
+    process->Platform = settings.Platform;
+    process->BuildNumberManual = settings.BuildNumberManual;
+    process->GridSize = settings.GridSize;
+
+    platform::GameObject* uiObject = engine.CreateObject("InGameUI");
+    platform::GameObject* exitObject = engine.CreateObject("ExitMenu", uiObject);
+    auto* exitMenu = exitObject->AddComponent<TovUIExitMenu>();
+    auto* inGameUI = uiObject->AddComponent<TovUIInGame>();
+    inGameUI->ExitMenu = exitMenu;
+
+    TovGrid* grid = BuildBoard(engine);
+
+    platform::GameObject* cameraObject =
+        CreateMainCameraObject(engine, {5.0f, 9.0f, -4.0f}, platform::Quaternion::Euler(50, 0, 0));
+    auto* camera = cameraObject->GetComponent<TovCamera>();
+    if (camera) camera->FactorToTablet = settings.FactorToTablet;
+
+    platform::GameObject* managerObject = engine.CreateObject("GameManager");
+    auto* gameManager = managerObject->AddComponent<TovGameManager>();
+    gameManager->StageIndexMax = settings.StageIndexMax;
+    gameManager->Grid = grid;
+    gameManager->MainCamera = camera;
+    gameManager->InGameUI = inGameUI;
+
+    platform::GameObject* editorObject = engine.CreateObject("EditorManager");
+    auto* editor = editorObject->AddComponent<TovEditorManager>();
+    editor->Grid = grid;
+
+    platform::GameObject* debugObject = engine.CreateObject("ScreenDebug");
+    auto* screenDebug = debugObject->AddComponent<TovScreenDebug>();
+
+    platform::GameObject* loggerObject = engine.CreateObject("Logger");
+    auto* logger = loggerObject->AddComponent<Logger>();
+    // The on-screen log is for developers and level authors only.
+    logger->SetEnabled(settings.IsDevBuild || settings.ExecuteMode == eExecMode::Editor);
+
+    process->Floor = grid;
+    process->EditorManager = editor;
+    process->GameManager = gameManager;
+    process->ScreenDebug = screenDebug;
+}
+
+}  // namespace content

@@ -1,0 +1,20 @@
+#pragma once
+// content/: the game's templates, scenes, textures and sounds, all built in
+// code. Depends on the game folders and the engine layer. To add a template:
+// write its builder here and register it in RegisterContent().
+//
+// Textures: procedural images for the looks.
+#include <memory>
+
+#include "platform/Mesh.h"
+
+namespace content {
+
+// One board cell: a soft tile with a darker rim, meant to repeat per cell.
+std::shared_ptr<platform::Texture> CellTexture();
+// A rounded square, white inside and transparent outside (tiles, markers).
+std::shared_ptr<platform::Texture> RoundedSquareTexture();
+// A square frame with a glow, transparent in the middle (cursor marker).
+std::shared_ptr<platform::Texture> FrameTexture();
+
+}  // namespace content

@@ -1,0 +1,179 @@
+#include "grid/TovGrid.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Engine.h"
+
+void TovGrid::Awake() {
+    IsPickingPlaneShow = true;
+    ShowPickingPlane(true);
+}
+
+// ---------------------------------------------------------------- set-up and display
+
+void TovGrid::InitializeGrid(int gridSize) {
+    GridSizeX = GridSizeY = std::max(0, gridSize);
+    if (PickingPlane) {
+        PickingPlane->InitializePickingPlane(*this);
+        PickingPlane->ResetPosAndScale(GridSizeX);
+    }
+    if (platform::GameObject* marker = engine().Instantiate("PreFab/GridPanel")) {
+        GridMarker = marker->GetComponent<TovGridPanel>();
+        if (GridMarker) {
+            GridMarker->x = 0;
+            GridMarker->y = 0;
+        }
+        marker->SetParent(Anchor_GridMarker ? Anchor_GridMarker.get() : &gameObject());
+        marker->SetActive(IsPickingPlaneShow);
+    }
+    if (BlendingSystem) BlendingSystem->Initialize_BlendTiles(GridSizeX, GridSizeY, TileOffset);
+    _GridData.assign(static_cast<size_t>(GridSizeX) * static_cast<size_t>(GridSizeY), {});
+    engine().log().Info("Initialize_GridData\nDimension 0 : " + std::to_string(GridSizeX) +
+                        " / Dimension 1 : " + std::to_string(GridSizeY));
+    if (BlendingSystem) BlendingSystem->Reset();
+}
+
+void TovGrid::ShowPickingPlane(bool flag) {
+    if (PickingPlane) PickingPlane->ShowPlane(flag);
+    ShowGridMarkers(flag);
+    IsPickingPlaneShow = flag;
+}
+
+void TovGrid::TogglePickingPlaneShow() { ShowPickingPlane(!IsPickingPlaneShow); }
+
+void TovGrid::ShowGridMarkers(bool flag) {
+    if (GridMarker) GridMarker->gameObject().SetActive(flag);
+}
+
+bool TovGrid::SetMainMarker(TovPoint2D pos) {
+    if (!GridMarker) return false;
+    if (!CheckMainGridRange(pos)) {
+        engine().log().Error("Range out x / y : " + std::to_string(pos.x) + "/" + std::to_string(pos.y));
+        return false;
+    }
+    GridMarker->transform().localPosition = {TileOffset + pos.x, 0.31f, TileOffset + pos.y};
+    return true;
+}
+
+// ---------------------------------------------------------------- queries
+
+bool TovGrid::CheckMainGridRange(TovPoint2D pos) const {
+    return pos.x >= 0 && pos.x < GridSizeX && pos.y >= 0 && pos.y < GridSizeY &&
+           _GridData.size() == static_cast<size_t>(GridSizeX) * static_cast<size_t>(GridSizeY);
+}
+
+TovUnit* TovGrid::GetMainGridData(TovPoint2D pos) const {
+    return CheckMainGridRange(pos) ? _GridData[Index(pos.x, pos.y)].get() : nullptr;
+}
+
+eUnitType TovGrid::GetUnitType(TovPoint2D pos) const {
+    const TovUnit* unit = GetMainGridData(pos);
+    return unit ? unit->UnitInfo.UnitType : eUnitType::None;
+}
+
+eUnitColor TovGrid::GetUnitColor(TovPoint2D pos) const {
+    const TovUnit* unit = GetMainGridData(pos);
+    return unit ? unit->UnitInfo.UnitColor : eUnitColor::None;
+}
+
+// ---------------------------------------------------------------- changes
+
+bool TovGrid::SetGrid(TovPoint2D pos, TovUnit* unit, bool isForce) {
+    if (!CheckMainGridRange(pos)) return false;
+    if (!isForce && GetMainGridData(pos)) return false;
+    CellRef(pos.x, pos.y) = unit;
+    if (unit) unit->PosInGrid = pos;
+    return true;
+}
+
+bool TovGrid::SetUnitToGrid(TovPoint2D pos, TovUnit* unit) {
+    if (!CheckMainGridRange(pos) || GetMainGridData(pos)) return false;
+    if (unit) unit->PosInGrid = pos;
+    CellRef(pos.x, pos.y) = unit;
+    return true;
+}
+
+void TovGrid::SwapUnit(TovUnit* FirstUnit, TovUnit* SecondUnit) {
+    if (!FirstUnit || !SecondUnit || !FirstUnit->IsAlive() || !SecondUnit->IsAlive()) return;
+    const TovPoint2D posA = FirstUnit->PosInGrid;
+    const TovPoint2D posB = SecondUnit->PosInGrid;
+    SetGrid(posA, nullptr, true);
+    SetGrid(posB, nullptr, true);
+    SetGrid(posA, SecondUnit, false);
+    SetGrid(posB, FirstUnit, false);
+    for (TovUnit* unit : {FirstUnit, SecondUnit}) {
+        platform::Vector3 place = PickingPlane ? PickingPlane->GetUnitPosInGridPos(unit->PosInGrid)
+                                               : platform::Vector3{GridUnitWorldSize * unit->PosInGrid.x + TileOffset, 0,
+                                                                   GridUnitWorldSize * unit->PosInGrid.y + TileOffset};
+        place.y = 0;
+        unit->transform().localPosition = place;
+    }
+    CheckAllUnitComplete();
+}
+
+// The shifts copy references only: units keep their PosInGrid and place.
+void TovGrid::ShiftAllUnitToRight() {
+    for (int y = GridSizeY - 1; y >= 0; --y)
+        for (int x = GridSizeX - 1; x >= 1; --x) CellRef(x, y) = Cell(x - 1, y);
+}
+
+void TovGrid::ShiftAllUnitToUp() {
+    for (int y = GridSizeY - 1; y >= 1; --y)
+        for (int x = GridSizeX - 1; x >= 0; --x) CellRef(x, y) = Cell(x, y - 1);
+}
+
+void TovGrid::ShiftAllUnitToLeft() {
+    for (int y = 0; y <= GridSizeY - 1; ++y)
+        for (int x = 0; x <= GridSizeX - 2; ++x) CellRef(x, y) = Cell(x + 1, y);
+}
+
+void TovGrid::ShiftAllUnitToDown() {
+    for (int y = 0; y <= GridSizeY - 2; ++y)
+        for (int x = 0; x <= GridSizeX - 1; ++x) CellRef(x, y) = Cell(x, y + 1);
+}
+
+// ---------------------------------------------------------------- colour and completion
+
+template <class F>
+void TovGrid::ForEachLiveUnit(F&& visit) {
+    if (_GridData.size() != static_cast<size_t>(GridSizeX) * static_cast<size_t>(GridSizeY)) return;
+    for (int y = 0; y < GridSizeY; ++y)
+        for (int x = 0; x < GridSizeX; ++x)
+            if (TovUnit* unit = Cell(x, y).get()) visit(TovPoint2D(x, y), *unit);
+}
+
+void TovGrid::WriteToBlendingSystem() {
+    if (!BlendingSystem) return;
+    BlendingSystem->Reset();
+    ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) { BlendingSystem->SetBlockedInfo(pos, unit); });
+    ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) { BlendingSystem->SetBlendingInfo(pos, unit); });
+    // Pass 3 (turning each ray's cells into a line) runs once ray sources exist.
+}
+
+void TovGrid::ResetGridSystem() {
+    if (BlendingSystem) BlendingSystem->Reset();
+    WriteToBlendingSystem();
+}
+
+void TovGrid::ResetGame() {
+    IsCompleteAllUnits = false;
+    IsColorableExist = false;
+    ResetGridSystem();
+}
+
+void TovGrid::CheckAllUnitComplete() {
+    IsCompleteAllUnits = true;
+    IsColorableExist = false;
+    // Every checkable unit is asked, even after one fails: asking updates its bloom.
+    ForEachLiveUnit([&](TovPoint2D, TovUnit& unit) {
+        if (!unit.IsCheckable()) return;
+        IsColorableExist = true;
+        if (!unit.CheckState(*this)) IsCompleteAllUnits = false;
+    });
+    if (!IsColorableExist) IsCompleteAllUnits = false;
+}
+
+void TovGrid::ShowDisableBlocks(bool flag) {
+    ForEachLiveUnit([&](TovPoint2D, TovUnit& unit) { unit.ShowGhost(flag); });
+}

@@ -1,0 +1,82 @@
+#pragma once
+// grid/: the board of the current stage and everything that works on it as
+// a whole — the grid controller, the picking plane that maps positions to
+// cells, the colour layer and the drawn ray lines. Depends on units/ and the
+// engine layer.
+//
+// TovGrid holds one non-owning unit reference per cell ([x, y]); a cell
+// whose unit was destroyed counts as empty. Whole-board scans run y outer,
+// x inner, both upward.
+#include <vector>
+
+#include "grid/TovBlendingSystem.h"
+#include "grid/TovGridPanel.h"
+#include "grid/TovPickingPlane.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "units/TovPoint2D.h"
+#include "units/TovUnit.h"
+
+class TovGrid : public platform::Component {
+public:
+    float GridUnitWorldSize = 1;
+    float TileOffset = 0.5f;
+    int32_t GridSizeX = 0;
+    int32_t GridSizeY = 0;
+    platform::Ref<TovGridPanel> GridMarker;
+    platform::Ref<platform::GameObject> Anchor_GridMarker;
+    platform::Ref<TovPickingPlane> PickingPlane;
+    bool IsPickingPlaneShow = false;
+    platform::Ref<TovBlendingSystem> BlendingSystem;
+    bool IsCompleteAllUnits = false;
+    bool IsColorableExist = false;
+
+    void Awake() override;
+
+    // --- set-up and display ---
+    void InitializeGrid(int gridSize);
+    void ShowPickingPlane(bool flag);
+    void TogglePickingPlaneShow();
+    void ShowGridMarkers(bool flag);
+    bool SetMainMarker(TovPoint2D pos);
+
+    // --- queries; outside the board they answer nothing ---
+    bool CheckMainGridRange(TovPoint2D pos) const;
+    TovUnit* GetMainGridData(TovPoint2D pos) const;
+    TovUnit* GetUnit(TovPoint2D pos) const { return GetMainGridData(pos); }
+    eUnitType GetUnitType(TovPoint2D pos) const;
+    eUnitColor GetUnitColor(TovPoint2D pos) const;
+    bool CheckUnit(TovPoint2D pos) const { return GetUnitType(pos) != eUnitType::None; }
+    bool Check_Left(TovPoint2D nowPos) const { return CheckUnit(nowPos.Left()); }
+    bool Check_Right(TovPoint2D nowPos) const { return CheckUnit(nowPos.Right()); }
+    bool Check_Top(TovPoint2D nowPos) const { return CheckUnit(nowPos.Top()); }
+    bool Check_Bottom(TovPoint2D nowPos) const { return CheckUnit(nowPos.Bottom()); }
+
+    // --- changes to the board ---
+    bool SetGrid(TovPoint2D pos, TovUnit* unit, bool isForce);
+    bool SetUnitToGrid(TovPoint2D pos, TovUnit* unit);
+    void SwapUnit(TovUnit* FirstUnit, TovUnit* SecondUnit);
+    void ShiftAllUnitToRight();
+    void ShiftAllUnitToUp();
+    void ShiftAllUnitToLeft();
+    void ShiftAllUnitToDown();
+
+    // --- colour and completion ---
+    void WriteToBlendingSystem();
+    void ResetGridSystem();
+    void ResetGame();
+    void CheckAllUnitComplete();
+    void ShowDisableBlocks(bool flag);
+
+    // The raw cell reference (may name a destroyed unit); for the shifts' users.
+    const platform::Ref<TovUnit>& Cell(int x, int y) const { return _GridData[Index(x, y)]; }
+
+private:
+    size_t Index(int x, int y) const { return static_cast<size_t>(x) * static_cast<size_t>(GridSizeY) + y; }
+    platform::Ref<TovUnit>& CellRef(int x, int y) { return _GridData[Index(x, y)]; }
+    template <class F>
+    void ForEachLiveUnit(F&& visit);
+
+    // GridData[x, y], x-major.
+    std::vector<platform::Ref<TovUnit>> _GridData;
+};

@@ -1,0 +1,111 @@
+// bloomlight: the game and its level editor in a desktop window.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "content/Content.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/desktop/DesktopHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : self.parent_path();
+}
+
+// The shipped stages are Stage_1.tvp, Stage_2.tvp, ... without gaps.
+int CountShippedStages(const fs::path& streamingAssets) {
+    int count = 0;
+    std::error_code ec;
+    while (fs::exists(streamingAssets / ("Stage_" + std::to_string(count + 1) + ".tvp"), ec)) ++count;
+    return count;
+}
+
+// A stable identifier for this machine that does not reveal the machine id itself.
+std::string DeviceIdentifier() {
+    std::string seed;
+    std::ifstream("/etc/machine-id") >> seed;
+    if (seed.empty()) {
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        seed = host;
+    }
+    std::ostringstream hex;
+    hex << std::hex << std::hash<std::string>{}("bloomlight:" + seed);
+    return hex.str();
+}
+
+void OpenPreferences(platform::Engine& engine, const std::string& prefsFile) {
+    const fs::path file = prefsFile.empty() ? platform::Preferences::DefaultFolder() / "prefs" : fs::path(prefsFile);
+    std::string error;
+    if (engine.prefs().Open(file, &error) != platform::Preferences::LoadResult::Damaged) return;
+    // Keep the damaged file for the player and start with fresh preferences.
+    auto aside = platform::SetFileAside(file);
+    engine.log().Error("Preferences file " + file.string() + " could not be read (" + error + "); " +
+                       (aside ? "kept as " + aside->string() : std::string("left in place")) +
+                       ", starting with fresh preferences");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::cerr << "bloomlight: " << parsed.error << "\n" << UsageText();
+        return 2;
+    }
+    LaunchOptions options = *parsed.options;
+    if (options.showHelp) {
+        std::cout << UsageText();
+        return 0;
+    }
+
+    const fs::path dataDir = options.dataDir.empty() ? ExecutableFolder() / "data" : fs::path(options.dataDir);
+    platform::Engine engine;
+    engine.application().dataPath = dataDir.string();
+    engine.application().streamingAssetsPath = (dataDir / "StreamingAssets").string();
+    engine.application().deviceUniqueIdentifier = DeviceIdentifier();
+    engine.application().urlOpener = [](const std::string& address) {
+        // Hand the address to the desktop's opener as one argument: no shell is involved.
+        if (fork() == 0) {
+            execlp("xdg-open", "xdg-open", address.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    };
+    OpenPreferences(engine, options.prefsFile);
+
+    options.settings.StageIndexMax = std::max(1, CountShippedStages(engine.application().streamingAssetsPath));
+    content::RegisterContent(engine, options.settings);
+
+    platform::HostOptions host;
+    host.width = options.windowWidth;
+    host.height = options.windowHeight;
+    host.fullScreen = options.fullScreen;
+    host.frames = options.frames;
+    host.screenshotPath = options.screenshotPath;
+    engine.screen().width = host.width;
+    engine.screen().height = host.height;
+
+    platform::DesktopHost desktop(engine);
+    if (!desktop.Open(host)) {
+        std::cerr << desktop.error() << "\n";
+        return 1;
+    }
+    engine.LoadSceneNow("MainScene");
+    const int status = desktop.Run(host);
+    if (status != 0) std::cerr << desktop.error() << "\n";
+    return status;
+}

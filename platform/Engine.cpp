@@ -1,0 +1,381 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GuiContext.h"
+#include "platform/RecordingAudioOutput.h"
+#include "platform/UiToolkit.h"
+
+namespace platform {
+namespace {
+Engine* s_current = nullptr;
+}
+
+Engine* Engine::Current() { return s_current; }
+
+Engine::Engine()
+    : m_gui(std::make_unique<GuiContext>()),
+      m_ui(std::make_unique<UiRoot>()),
+      m_audio(std::make_unique<RecordingAudioOutput>()) {
+    m_previousCurrent = s_current;
+    s_current = this;
+}
+
+Engine::~Engine() {
+    // Destroy everything first so OnDestroy hooks (which clear class-wide
+    // Instance references) run while the services are still here.
+    for (auto& object : m_objects)
+        if (object && object->IsAlive() && !object->parent()) DestroyTree(*object);
+    ReleaseDestroyed();
+    for (auto& routine : m_routines) routine.handle.destroy();
+    m_routines.clear();
+    if (s_current == this) s_current = m_previousCurrent;
+}
+
+void Engine::SetAudioOutput(std::unique_ptr<AudioOutput> output) {
+    m_audio = output ? std::move(output) : std::make_unique<RecordingAudioOutput>();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    m_objects.push_back(std::move(object));
+    if (parent) raw->SetParent(parent);
+    return raw;
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    DestroyTree(*object);
+}
+
+void Engine::DestroyTree(GameObject& object) {
+    for (auto& component : object.m_components) DestroyComponentNow(*component);
+    auto children = object.m_children;
+    for (auto& child : children)
+        if (child) DestroyTree(*child);
+    if (GameObject* parent = object.parent())
+        std::erase_if(parent->m_children, [&](const Ref<GameObject>& c) { return c.get() == &object || !c; });
+    object.MarkDestroyed();
+    auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it != m_objects.end()) {
+        m_deadObjects.push_back(std::move(*it));
+        m_objects.erase(it);
+    }
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || !component->IsAlive()) return;
+    DestroyComponentNow(*component);
+    auto& list = component->gameObject().m_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
+    if (it != list.end()) {
+        m_deadComponents.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component.m_destroyed) return;
+    if (component.m_enabledCallbackRan) {
+        component.m_enabledCallbackRan = false;
+        component.OnDisable();
+    }
+    if (component.m_awoken) component.OnDestroy();
+    component.MarkDestroyed();
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->parent()) object = object->parent();
+    object->m_keepAcrossScenes = true;
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (const auto& object : m_objects)
+        if (object->IsAlive() && object->name == name && object->activeInHierarchy()) return object.get();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::OnComponentAttached(Component* component) {
+    m_components.push_back(component);
+    if (m_batchDepth > 0) {
+        m_pendingAwake.push_back(component);
+    } else if (component->gameObject().activeInHierarchy()) {
+        Awaken(*component);
+    }
+}
+
+void Engine::EndBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return;
+    auto pending = std::move(m_pendingAwake);
+    m_pendingAwake.clear();
+    for (Component* component : pending)
+        if (component->IsAlive() && component->gameObject().activeInHierarchy()) Awaken(*component);
+}
+
+void Engine::Awaken(Component& component) {
+    if (component.m_awoken || !component.IsAlive()) return;
+    component.m_awoken = true;
+    component.Awake();
+    RefreshEnabledState(component);
+}
+
+void Engine::RefreshEnabledState(Component& component) {
+    const bool shouldRun = component.IsAlive() && component.m_awoken && component.isActiveAndEnabled();
+    if (shouldRun && !component.m_enabledCallbackRan) {
+        component.m_enabledCallbackRan = true;
+        component.OnEnable();
+    } else if (!shouldRun && component.m_enabledCallbackRan) {
+        component.m_enabledCallbackRan = false;
+        component.OnDisable();
+    }
+}
+
+void Engine::OnActivationChanged(GameObject& object) {
+    std::vector<Component*> affected;
+    object.GetComponentsInChildren<Component>(affected);
+    const bool batching = m_batchDepth > 0;
+    for (Component* component : affected) {
+        if (!component->IsAlive()) continue;
+        const bool active = component->gameObject().activeInHierarchy();
+        if (active && !component->m_awoken) {
+            if (batching) m_pendingAwake.push_back(component);
+            else Awaken(*component);
+            continue;
+        }
+        RefreshEnabledState(*component);
+        if (!active) StopRoutines(*component);
+    }
+}
+
+void Engine::OnEnabledChanged(Component& component) {
+    if (component.m_awoken) RefreshEnabledState(component);
+}
+
+// ---------------------------------------------------------------- templates and scenes
+
+void Engine::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
+    m_templates[path] = std::move(builder);
+}
+
+GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
+    auto it = m_templates.find(path);
+    if (it == m_templates.end()) return nullptr;
+    BeginBatch();
+    GameObject* root = it->second(*this);
+    if (root && parent) root->SetParent(parent);
+    EndBatch();
+    return root;
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { m_scenes[name] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) { m_pendingScene = name; }
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    auto it = m_scenes.find(name);
+    if (it == m_scenes.end()) {
+        m_log.Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return false;
+    }
+    std::vector<GameObject*> roots;
+    for (auto& object : m_objects)
+        if (object->IsAlive() && !object->parent() && !object->m_keepAcrossScenes) roots.push_back(object.get());
+    for (GameObject* root : roots) Destroy(root);
+    m_activeScene = name;
+    auto builder = it->second;  // the builder may register scenes itself
+    BeginBatch();
+    builder(*this);
+    EndBatch();
+    return true;
+}
+
+void Engine::ApplyPendingSceneLoad() {
+    if (m_pendingScene.empty()) return;
+    std::string name = std::move(m_pendingScene);
+    m_pendingScene.clear();
+    LoadSceneNow(name);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Tick(double realDeltaSeconds) {
+    if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;  // also rejects NaN
+    m_input.NewFrame();
+    m_time.unscaledDeltaTime = realDeltaSeconds;
+    m_time.realtimeSinceStartup += realDeltaSeconds;
+    m_time.frameDeltaTime = std::min(realDeltaSeconds, m_time.maximumDeltaTime) * m_time.timeScale;
+    m_time.time += m_time.frameDeltaTime;
+    ++m_time.frameCount;
+
+    RunPendingStarts();
+    RunFixedSteps();
+    ForEachActiveComponent([](Component& c) { c.Update(); });
+    ResumeRoutines();
+    RunGuiPass();
+    m_audio->Update(m_time.realtimeSinceStartup);
+    ApplyPendingSceneLoad();
+    ReleaseDestroyed();
+}
+
+template <class F>
+void Engine::ForEachActiveComponent(F&& call) {
+    const size_t count = m_components.size();  // components added meanwhile wait a frame
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = m_components[i];
+        if (component->IsAlive() && component->m_started && component->isActiveAndEnabled()) call(*component);
+    }
+}
+
+void Engine::RunPendingStarts() {
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component* component = m_components[i];
+        if (component->IsAlive() && component->m_awoken && !component->m_started && component->isActiveAndEnabled()) {
+            component->m_started = true;
+            component->Start();
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const long due = static_cast<long>(std::floor(m_time.time / Time::kFixedDeltaTime + 1e-6));
+    while (m_time.fixedStepCount < due) {
+        ++m_time.fixedStepCount;
+        m_time.fixedTime = m_time.fixedStepCount * Time::kFixedDeltaTime;
+        m_time.inFixedStep = true;
+        ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+        m_time.inFixedStep = false;
+    }
+}
+
+void Engine::RunGuiPass() {
+    m_gui->BeginFrame(m_input, m_screen.width, m_screen.height, m_time.unscaledDeltaTime);
+    ForEachActiveComponent([](Component& c) { c.OnGUI(); });
+    m_ui->Draw();
+    m_gui->EndFrame();
+}
+
+void Engine::ReleaseDestroyed() {
+    std::erase_if(m_routines, [](RunningRoutine& r) {
+        if (!r.ownerToken.expired() && !r.handle.done()) return false;
+        r.handle.destroy();
+        return true;
+    });
+    std::erase_if(m_components, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(m_pendingAwake, [](Component* c) { return !c->IsAlive(); });
+    m_deadComponents.clear();
+    m_deadObjects.clear();
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return;
+    if (!owner.IsAlive()) {
+        handle.destroy();
+        return;
+    }
+    handle.promise().engine = this;
+    m_routines.push_back({&owner, owner.Token(), handle});
+    handle.resume();  // runs to its first wait
+    if (handle.promise().error) {
+        m_log.Error("A routine of '" + owner.gameObject().name + "' stopped with an exception");
+        handle.promise().error = nullptr;
+    }
+}
+
+void Engine::StartChild(Routine::Handle parent, Routine child) {
+    Routine::Handle childHandle = child.Release();
+    auto it = std::find_if(m_routines.begin(), m_routines.end(), [&](const auto& r) { return r.handle == parent; });
+    if (it == m_routines.end() || it->ownerToken.expired()) {
+        childHandle.destroy();
+        return;
+    }
+    Component* owner = const_cast<Component*>(it->owner);
+    parent.promise().wait = RoutineWait{RoutineWait::Kind::Child, 0, -1, {}, childHandle.promise().done};
+    // Re-wrap so StartRoutine takes ownership the usual way.
+    StartRoutine(*owner, Routine(childHandle));
+}
+
+void Engine::StopRoutines(const Component& owner) {
+    for (auto& routine : m_routines)
+        if (routine.owner == &owner) routine.ownerToken.reset();
+}
+
+bool Engine::IsWaitOver(const RoutineWait& wait) const {
+    if (m_time.frameCount <= wait.frame) return false;
+    switch (wait.kind) {
+        case RoutineWait::Kind::None: return true;
+        case RoutineWait::Kind::Frame: return true;
+        case RoutineWait::Kind::GameTime: return m_time.time >= wait.until;
+        case RoutineWait::Kind::RealTime: return m_time.realtimeSinceStartup >= wait.until;
+        case RoutineWait::Kind::Condition: return !wait.condition || wait.condition();
+        case RoutineWait::Kind::Child: return !wait.childDone || *wait.childDone;
+    }
+    return true;
+}
+
+void Engine::ResumeRoutines() {
+    const size_t count = m_routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        RunningRoutine routine = m_routines[i];  // by value: resuming may grow the list
+        if (routine.ownerToken.expired() || routine.handle.done()) continue;
+        auto& promise = routine.handle.promise();
+        if (!IsWaitOver(promise.wait)) continue;
+        promise.wait = {};
+        routine.handle.resume();
+        if (promise.error) {
+            m_log.Error("A routine stopped with an exception");
+            promise.error = nullptr;
+        }
+    }
+    std::erase_if(m_routines, [](RunningRoutine& r) {
+        if (!r.ownerToken.expired() && !r.handle.done()) return false;
+        r.handle.destroy();
+        return true;
+    });
+}
+
+// Awaitables ------------------------------------------------------------
+
+namespace {
+RoutineWait WaitFrom(Routine::Handle h, RoutineWait::Kind kind) {
+    RoutineWait wait;
+    wait.kind = kind;
+    wait.frame = h.promise().engine ? h.promise().engine->time().frameCount : 0;
+    return wait;
+}
+}  // namespace
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    RoutineWait wait = WaitFrom(h, RoutineWait::Kind::GameTime);
+    wait.until = (h.promise().engine ? h.promise().engine->time().time : 0) + seconds;
+    h.promise().wait = std::move(wait);
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+    RoutineWait wait = WaitFrom(h, RoutineWait::Kind::RealTime);
+    wait.until = (h.promise().engine ? h.promise().engine->time().realtimeSinceStartup : 0) + seconds;
+    h.promise().wait = std::move(wait);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const { h.promise().wait = WaitFrom(h, RoutineWait::Kind::Frame); }
+
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    RoutineWait wait = WaitFrom(h, RoutineWait::Kind::Condition);
+    wait.condition = condition;
+    h.promise().wait = std::move(wait);
+}
+
+void StartChildRoutine(Routine::Handle parent, Routine child) {
+    if (Engine* engine = parent.promise().engine) engine->StartChild(parent, std::move(child));
+}
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+#pragma once
+// Engine: the engine layer's hub. It owns the scene's objects, drives the
+// component lifecycle, time, fixed steps and routines, keeps the template
+// and scene registries, and holds input, log, preferences, audio, GUI and
+// application state. A back-end (headless or desktop) feeds it input and
+// calls Tick() once per frame; Tick never blocks.
+//
+// One frame, in order: input → pending Starts → fixed steps (0.02 s of game
+// time each, with catch-up) → Update → routines → GUI pass → scene change →
+// release of destroyed objects.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/AudioClip.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+class GuiContext;
+class UiRoot;
+
+class Engine {
+public:
+    // Builds a template: creates its objects and returns the root.
+    using TemplateBuilder = std::function<GameObject*(Engine&)>;
+    using SceneBuilder = std::function<void(Engine&)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running program (the last one created that still lives).
+    static Engine* Current();
+
+    // --- objects ---
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    GameObject* Find(const std::string& name) const;
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+    size_t objectCount() const { return m_objects.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
+
+    // --- templates ("resources") ---
+    void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+    bool HasTemplate(const std::string& path) const { return m_templates.count(path) != 0; }
+    // A fresh copy of the template, or nullptr when the path is unknown.
+    GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
+
+    // Awake of everything created inside a batch waits until the batch ends,
+    // so builders can wire references first. Batches nest.
+    void BeginBatch() { ++m_batchDepth; }
+    void EndBatch();
+
+    // --- scenes ---
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return m_scenes.count(name) != 0; }
+    // Loads at the end of the current frame: destroys every object not kept
+    // across scenes, then builds the new scene.
+    void LoadScene(const std::string& name);
+    // Loads at once (start-up and tests); false when the name is unknown.
+    bool LoadSceneNow(const std::string& name);
+    const std::string& activeSceneName() const { return m_activeScene; }
+
+    // --- frame ---
+    void Tick(double realDeltaSeconds);
+
+    // --- services ---
+    Time& time() { return m_time; }
+    Input& input() { return m_input; }
+    Log& log() { return m_log; }
+    Preferences& prefs() { return m_prefs; }
+    Application& application() { return m_application; }
+    Screen& screen() { return m_screen; }
+    GuiContext& gui() { return *m_gui; }
+    UiRoot& ui() { return *m_ui; }
+    AudioOutput& audio() { return *m_audio; }
+    void SetAudioOutput(std::unique_ptr<AudioOutput> output);
+
+    // Component bookkeeping (used by Component and GameObject).
+    void OnComponentAttached(Component* component);
+    void OnActivationChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+    void StartRoutine(Component& owner, Routine routine);
+    void StartChild(Routine::Handle parent, Routine child);
+    void StopRoutines(const Component& owner);
+    size_t routineCount() const { return m_routines.size(); }
+
+private:
+    struct RunningRoutine {
+        const Component* owner;
+        std::weak_ptr<char> ownerToken;
+        Routine::Handle handle;
+    };
+
+    void Awaken(Component& component);
+    void RefreshEnabledState(Component& component);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    template <class F>
+    void ForEachActiveComponent(F&& call);
+    void ResumeRoutines();
+    bool IsWaitOver(const RoutineWait& wait) const;
+    void ResumeOnce(RunningRoutine& routine);
+    void RunGuiPass();
+    void ApplyPendingSceneLoad();
+    void ReleaseDestroyed();
+    void DestroyComponentNow(Component& component);
+    void DestroyTree(GameObject& object);
+
+    Time m_time;
+    Input m_input;
+    Log m_log;
+    Preferences m_prefs;
+    Application m_application;
+    Screen m_screen;
+    std::unique_ptr<GuiContext> m_gui;
+    std::unique_ptr<UiRoot> m_ui;
+    std::unique_ptr<AudioOutput> m_audio;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_components;  // creation order; compacted each frame
+    std::vector<Component*> m_pendingAwake;
+    std::vector<std::unique_ptr<GameObject>> m_deadObjects;
+    std::vector<std::unique_ptr<Component>> m_deadComponents;
+    std::vector<RunningRoutine> m_routines;
+    int m_batchDepth = 0;
+    bool m_resumingRoutines = false;
+
+    std::map<std::string, TemplateBuilder> m_templates;
+    std::map<std::string, SceneBuilder> m_scenes;
+    std::string m_activeScene;
+    std::string m_pendingScene;
+    Engine* m_previousCurrent = nullptr;
+
+    friend class GameObject;
+};
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+    for (Component* c : m_components)
+        if (c->IsAlive() && c->gameObject().activeInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (Component* c : m_components)
+        if (c->IsAlive() && c->gameObject().activeInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+
+namespace platform {
+
+GameObject::GameObject(Engine& engine, std::string objectName)
+    : name(std::move(objectName)), m_engine(engine), m_transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent())
+        if (!o->m_activeSelf) return false;
+    return IsAlive();
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active || !IsAlive()) return;
+    m_activeSelf = active;
+    m_engine.OnActivationChanged(*this);
+}
+
+void GameObject::SetParent(GameObject* newParent) {
+    assert(newParent != this && "an object cannot be its own parent");
+    for (GameObject* p = newParent; p; p = p->parent())
+        if (p == this) return;  // would make a cycle
+    const bool wasActive = activeInHierarchy();
+    if (GameObject* old = parent())
+        std::erase_if(old->m_children, [this](const Ref<GameObject>& c) { return c.get() == this || !c; });
+    m_parent = Ref<GameObject>(newParent);
+    if (newParent) newParent->m_children.emplace_back(this);
+    if (wasActive != activeInHierarchy()) m_engine.OnActivationChanged(*this);
+}
+
+GameObject* GameObject::FindChild(const std::string& childName) const {
+    for (const auto& child : m_children) {
+        if (!child) continue;
+        if (child->name == childName) return child.get();
+        if (GameObject* deeper = child->FindChild(childName)) return deeper;
+    }
+    return nullptr;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->m_object = this;
+    m_components.push_back(std::move(component));
+    m_engine.OnComponentAttached(raw);
+}
+
+}  // namespace platform

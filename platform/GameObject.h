@@ -1,0 +1,84 @@
+#pragma once
+// GameObject: a named node of the scene with an active flag, a parent, a
+// transform and components. Objects are created and destroyed only through
+// the Engine; game code keeps Ref<GameObject> handles to them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace platform {
+
+class Component;
+class Engine;
+
+class GameObject : public Lifetime {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+
+    Engine& engine() const { return m_engine; }
+    Transform& transform() { return m_transform; }
+    const Transform& transform() const { return m_transform; }
+
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    GameObject* parent() const { return m_parent.get(); }
+    // Re-parents keeping the local transform (as a freshly built template expects).
+    void SetParent(GameObject* newParent);
+    const std::vector<Ref<GameObject>>& children() const { return m_children; }
+    // Finds a direct or deeper child by name; empty when there is none.
+    GameObject* FindChild(const std::string& childName) const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& child : m_children)
+            if (child) if (auto* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+        for (const auto& child : m_children)
+            if (child) child->GetComponentsInChildren<T>(out);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    bool keepAcrossScenes() const { return m_keepAcrossScenes; }
+
+private:
+    friend class Engine;
+    void Attach(std::unique_ptr<Component> component);
+    void MarkDestroyed() { EndLife(); }
+
+    Engine& m_engine;
+    Transform m_transform;
+    bool m_activeSelf = true;
+    bool m_keepAcrossScenes = false;
+    Ref<GameObject> m_parent;
+    std::vector<Ref<GameObject>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+
+namespace platform {
+
+bool Input::anyKeyDown() const {
+    return std::any_of(m_keyDown.begin(), m_keyDown.end(), [](bool b) { return b; }) ||
+           std::any_of(m_buttonDown.begin(), m_buttonDown.end(), [](bool b) { return b; });
+}
+
+float Input::GetAxis(const std::string& name) const {
+    auto held = [this](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
+    if (name == "Horizontal")
+        return (held(KeyCode::D, KeyCode::RightArrow) ? 1.f : 0.f) - (held(KeyCode::A, KeyCode::LeftArrow) ? 1.f : 0.f);
+    if (name == "Vertical")
+        return (held(KeyCode::W, KeyCode::UpArrow) ? 1.f : 0.f) - (held(KeyCode::S, KeyCode::DownArrow) ? 1.f : 0.f);
+    return 0.f;
+}
+
+Touch Input::GetTouch(int index) const {
+    if (index < 0 || index >= touchCount()) return {};
+    return m_touches[static_cast<size_t>(index)];
+}
+
+void Input::PressKey(KeyCode key) {
+    if (key == KeyCode::None || key == KeyCode::Count) return;
+    m_keyState[Index(key)] = true;
+    m_keyPressEvent[Index(key)] = true;
+}
+
+void Input::ReleaseKey(KeyCode key) {
+    if (key == KeyCode::None || key == KeyCode::Count) return;
+    m_keyState[Index(key)] = false;
+    m_keyReleaseEvent[Index(key)] = true;
+}
+
+void Input::PressMouseButton(int button) {
+    if (!ValidButton(button)) return;
+    m_buttonState[button] = true;
+    m_buttonPressEvent[button] = true;
+}
+
+void Input::ReleaseMouseButton(int button) {
+    if (!ValidButton(button)) return;
+    m_buttonState[button] = false;
+    m_buttonReleaseEvent[button] = true;
+}
+
+void Input::ReleaseAll() {
+    for (int k = 0; k < kKeys; ++k)
+        if (m_keyState[k]) ReleaseKey(static_cast<KeyCode>(k));
+    for (int b = 0; b < kButtons; ++b)
+        if (m_buttonState[b]) ReleaseMouseButton(b);
+}
+
+void Input::NewFrame() {
+    for (int k = 0; k < kKeys; ++k) {
+        m_keyDown[k] = m_keyPressEvent[k];
+        m_keyUp[k] = m_keyReleaseEvent[k];
+        // A key pressed and let go within one frame is held for that frame.
+        m_keyHeld[k] = m_keyState[k] || m_keyPressEvent[k];
+    }
+    for (int b = 0; b < kButtons; ++b) {
+        m_buttonDown[b] = m_buttonPressEvent[b];
+        m_buttonUp[b] = m_buttonReleaseEvent[b];
+        m_buttonHeld[b] = m_buttonState[b] || m_buttonPressEvent[b];
+    }
+    m_keyPressEvent.fill(false);
+    m_keyReleaseEvent.fill(false);
+    m_buttonPressEvent.fill(false);
+    m_buttonReleaseEvent.fill(false);
+    m_scrollThisFrame = m_scrollPending;
+    m_scrollPending = {};
+    m_textThisFrame = std::move(m_textPending);
+    m_textPending.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// Rendering components: a mesh with a material, a line (ray) with a
+// scrolling texture, and a simple particle effect. They only describe what
+// to draw; CollectRenderFrame gathers them every frame.
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Mesh.h"
+
+namespace platform {
+
+class MeshRenderer : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> sharedMaterial;
+
+    // This renderer's own material: the shared one is copied on first use,
+    // so tinting it never changes other renderers.
+    Material& material();
+    void SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial = std::move(m); m_ownsMaterial = false; }
+
+private:
+    bool m_ownsMaterial = false;
+};
+
+class LineRenderer : public Component {
+public:
+    std::vector<Vector3> points;  // world space
+    Color startColor = Color::White();
+    Color endColor = Color::White();
+    float width = 0.15f;
+    std::shared_ptr<Texture> texture;
+    Vector2 textureOffset{0, 0};
+    Vector2 textureScale{1, 1};
+    BlendMode blend = BlendMode::Additive;
+
+    void SetPositions(std::vector<Vector3> world) { points = std::move(world); }
+    int positionCount() const { return static_cast<int>(points.size()); }
+};
+
+// Bursts of soft round particles that rise and fade.
+class ParticleEffect : public Component {
+public:
+    struct Particle {
+        Vector3 position, velocity;
+        float age = 0, lifetime = 1, size = 0.1f;
+        Color color;
+    };
+
+    Color startColor{1, 0.9f, 0.5f, 1};
+    Color endColor{1, 1, 1, 0};
+    int burstCount = 24;
+    float lifetime = 1.0f;
+    float speed = 1.5f;
+    float startSize = 0.12f;
+    float gravity = -1.0f;
+    bool loop = false;
+    float emissionRate = 0;  // per second while looping
+
+    void Play();
+    void Stop() { m_playing = false; }
+    void Clear() { m_particles.clear(); }
+    bool isPlaying() const { return m_playing || !m_particles.empty(); }
+    const std::vector<Particle>& particles() const { return m_particles; }
+
+    void Update() override;
+
+private:
+    void Emit(int count);
+    bool m_playing = false;
+    float m_emitDebt = 0;
+    std::vector<Particle> m_particles;
+};
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameSettings.h"
+#include "app/Logger.h"
+#include "app/TovDebug.h"
+#include "app/TovGameManager.h"
+#include "app/TovProcess.h"
+#include "app/TovScreenDebug.h"
+#include "camera/TovCamera.h"
+#include "content/Content.h"
+#include "editor/TovEditorManager.h"
+#include "grid/TovGrid.h"
+#include "platform/AudioSource.h"
+#include "platform/headless/HeadlessHost.h"
+#include "ui/TovSoundPlayer.h"
+#include "ui/TovUIInGame.h"
+
+using platform::KeyCode;
+using platform::RuntimePlatform;
+
+namespace {
+
+class ProcessTest : public ::testing::Test {
+protected:
+    // Builds and starts the main scene, like the game's first frame.
+    void Start(GameSettings settings = {}) {
+        content::RegisterContent(host.engine(), settings);
+        ASSERT_TRUE(host.engine().LoadSceneNow("MainScene"));
+        host.Step();
+        process = TovProcess::Instance;
+        ASSERT_NE(process, nullptr);
+    }
+    bool BgmPlaying() const { return TovSoundPlayer::Instance && TovSoundPlayer::Instance->BGM->isPlaying(); }
+    std::vector<std::string> ClicksPlayed() {
+        std::vector<std::string> clicks;
+        for (const auto& p : host.audio().played())
+            if (TovSoundPlayer::Instance && p.clip == TovSoundPlayer::Instance->MenuClick->clip->name) clicks.push_back(p.clip);
+        return clicks;
+    }
+
+    platform::HeadlessHost host;
+    TovProcess* process = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ProcessTest, GameModeStartsGridThenGameFlowThenMusic) {
+    std::vector<std::string> events;
+    host.engine().log().AddListener([&](const std::string& line, const std::string&, platform::LogType) {
+        auto* camera = host.engine().FindObjectOfType<TovCamera>();
+        if (line.rfind("Floor.InitializeGrid()\nLoad Time : ", 0) == 0) events.push_back("grid");
+        if (line == "GameManager - ResetGame\n") {
+            // Initialize (the in-game view) has run before the first reset; the music waits.
+            events.push_back(std::string("reset") + (camera && camera->m_NowMode == eCameraMode::InGameIso ? "+view" : "") +
+                             (BgmPlaying() ? "+music" : ""));
+        }
+        if (line.rfind("LoadStage()\nPlatform : ", 0) == 0) events.push_back("load");
+    });
+    Start();
+    EXPECT_EQ(events, (std::vector<std::string>{"grid", "reset+view", "reset+view", "load"}));
+    EXPECT_TRUE(BgmPlaying());
+    EXPECT_EQ(process->ExecuteMode, eExecMode::Game);
+    EXPECT_EQ(TovProcess::GetPlatform, ePlatform::NonSteamPC);
+    EXPECT_EQ(host.engine().application().targetFrameRate, 60);
+    EXPECT_EQ(host.engine().application().vSyncCount, 1);
+    EXPECT_TRUE(process->GameManager->enabled());
+    EXPECT_FALSE(process->EditorManager->IsUIActive());
+    EXPECT_EQ(process->ScreenDebug->FullGUI, eTestGUI::eTestGUI_Hide);
+    EXPECT_EQ(process->Floor->GridSizeX, 10);
+}
+
+TEST_F(ProcessTest, EditorModeShowsTheEditorAndStopsClearDetection) {
+    GameSettings settings;
+    settings.ExecuteMode = eExecMode::Editor;
+    settings.Platform = ePlatform::GooglePlay;
+    Start(settings);
+    EXPECT_EQ(process->ExecuteMode, eExecMode::Editor);
+    EXPECT_EQ(TovProcess::GetPlatform, ePlatform::GooglePlay);
+    EXPECT_EQ(host.engine().application().vSyncCount, 0);
+    EXPECT_FALSE(process->GameManager->enabled());
+    EXPECT_FALSE(process->GameManager->InGameUI->gameObject().activeSelf());
+    EXPECT_TRUE(process->EditorManager->IsUIActive());
+    EXPECT_TRUE(process->ScreenDebug->IsShowDebug);
+    EXPECT_EQ(process->ScreenDebug->FullGUI, eTestGUI::eTestGUI_Show);
+    EXPECT_TRUE(process->Floor->IsPickingPlaneShow);
+    EXPECT_FALSE(BgmPlaying());
+    // Switching at run time needs no tear-down.
+    process->SetUpGameMode();
+    EXPECT_EQ(process->ExecuteMode, eExecMode::Game);
+    EXPECT_TRUE(process->GameManager->enabled());
+}
+
+TEST_F(ProcessTest, ReturningToTheMainSceneReusesTheSoundPlayer) {
+    Start();
+    TovSoundPlayer* first = TovSoundPlayer::Instance;
+    ASSERT_TRUE(host.engine().LoadSceneNow("MainScene"));
+    host.Step();
+    EXPECT_EQ(TovSoundPlayer::Instance, first);
+    EXPECT_EQ(host.engine().FindObjectsOfType<TovSoundPlayer>().size(), 1u);
+}
+
+TEST_F(ProcessTest, BackAndMenuKeysFollowTheRunTimePlatform) {
+    enum class Expect { BackButton, ClickOnly, ExitToggle };
+    struct Case {
+        RuntimePlatform platform;
+        Expect onBack;
+    } cases[] = {
+        {RuntimePlatform::WindowsPlayer, Expect::BackButton}, {RuntimePlatform::WindowsEditor, Expect::BackButton},
+        {RuntimePlatform::Android, Expect::BackButton},       {RuntimePlatform::IPhonePlayer, Expect::ClickOnly},
+        {RuntimePlatform::LinuxPlayer, Expect::ExitToggle},   {RuntimePlatform::OSXPlayer, Expect::ExitToggle},
+        {RuntimePlatform::WebGLPlayer, Expect::ExitToggle},
+    };
+    Start();
+    TovUIInGame* ui = TovUIInGame::Instance;
+    ASSERT_NE(ui, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::RuntimePlatformName(c.platform));
+        host.engine().application().runtimePlatform = c.platform;
+        ui->OpenMenu(true);
+        ui->ExitMenu->gameObject().SetActive(false);
+        const size_t clicksBefore = ClicksPlayed().size();
+        // Escape and Menu in the same frame: only Back counts.
+        host.PressKey(KeyCode::Escape);
+        host.PressKey(KeyCode::Menu);
+        host.Step();
+        host.ReleaseKey(KeyCode::Escape);
+        host.ReleaseKey(KeyCode::Menu);
+        host.Step();
+        EXPECT_EQ(ClicksPlayed().size(), clicksBefore + 1);
+        switch (c.onBack) {
+            case Expect::BackButton:  // the back button closes the open menu first
+                EXPECT_EQ(ui->MenuMode, TovUIInGame::eMenuMode::Closed);
+                EXPECT_FALSE(ui->ExitMenu->IsActive());
+                break;
+            case Expect::ClickOnly:
+                EXPECT_EQ(ui->MenuMode, TovUIInGame::eMenuMode::Open);
+                EXPECT_FALSE(ui->ExitMenu->IsActive());
+                break;
+            case Expect::ExitToggle:
+                EXPECT_EQ(ui->MenuMode, TovUIInGame::eMenuMode::Open);
+                EXPECT_TRUE(ui->ExitMenu->IsActive());
+                break;
+        }
+        // Menu alone toggles the menu on every platform.
+        host.TapKey(KeyCode::Menu);
+        EXPECT_EQ(ui->MenuMode, c.onBack == Expect::BackButton ? TovUIInGame::eMenuMode::Open
+                                                               : TovUIInGame::eMenuMode::Closed);
+    }
+    // Home counts as Back.
+    host.engine().application().runtimePlatform = RuntimePlatform::LinuxPlayer;
+    ui->ExitMenu->gameObject().SetActive(false);
+    host.TapKey(KeyCode::Home);
+    EXPECT_TRUE(ui->ExitMenu->IsActive());
+}
+
+TEST(TovDebugTest, LogModesDecideWhetherBothLinesAreWritten) {
+    platform::HeadlessHost host;
+    struct Case {
+        TovDebug::eLogMode mode;
+        bool writes;
+    } cases[] = {{TovDebug::eLogMode::Debug, true},
+                 {TovDebug::eLogMode::ReleaseLog, true},
+                 {TovDebug::eLogMode::ReleaseNonLog, false}};
+    for (const auto& c : cases) {
+        host.ClearLog();
+        const size_t tracesBefore = host.traceLines().size();
+        TovDebug::m_LogMode = c.mode;
+        TovDebug::LogC("hello", "yellow");
+        if (c.writes) {
+            ASSERT_EQ(host.logLines().size(), 1u);
+            EXPECT_EQ(host.logLines()[0], "<color=yellow>hello</color>\n");
+            ASSERT_EQ(host.traceLines().size(), tracesBefore + 1);
+            EXPECT_EQ(host.traceLines().back(), "TovLogger ---------- hello\n");
+        } else {
+            EXPECT_TRUE(host.logLines().empty());
+            EXPECT_EQ(host.traceLines().size(), tracesBefore);
+        }
+    }
+    TovDebug::m_LogMode = TovDebug::eLogMode::Debug;
+}
+
+TEST(LoggerTest, KeepsTheLastFiveLinesWithTheirTimes) {
+    platform::HeadlessHost host;
+    Logger::queue().clear();
+    auto* logger = host.engine().CreateObject("Logger")->AddComponent<Logger>();
+    host.Step(0.5);
+    for (int i = 1; i <= 6; ++i) host.engine().log().Info("message " + std::to_string(i));
+    ASSERT_EQ(Logger::queue().size(), 5u);
+    EXPECT_EQ(Logger::queue().front(), "0.5 - message 2");
+    EXPECT_EQ(Logger::queue().back(), "0.5 - message 6");
+    host.Step();  // draws the strip
+    logger->SetEnabled(false);
+    host.engine().log().Info("not shown");
+    EXPECT_EQ(Logger::queue().back(), "0.5 - message 6");
+    EXPECT_FALSE(host.engine().log().HasMessageReceiver());
+    Logger::queue().clear();
+}

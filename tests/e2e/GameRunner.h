@@ -1,0 +1,54 @@
+#pragma once
+// Runs the real game binary under Xvfb (Mesa's software GL) for end-to-end tests.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+inline bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+inline std::string GameBinary() { return BLOOMLIGHT_GAME_BINARY; }
+
+inline std::filesystem::path ArtefactFolder() {
+    std::filesystem::path folder = std::filesystem::path(BLOOMLIGHT_BINARY_DIR) / "artefacts";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Runs the game with `args` in a fresh 1280x720 virtual screen; returns its exit status.
+// Arguments are fixed by the tests themselves, never taken from outside.
+inline int RunGame(const std::string& args, const std::string& environment = "") {
+    const std::string command = "env " + environment +
+                                " ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null XDG_CONFIG_HOME=" +
+                                (ArtefactFolder() / "config").string() +
+                                " xvfb-run -a -s '-screen 0 1280x720x24' " + GameBinary() + " " + args +
+                                " > " + (ArtefactFolder() / "last-run.log").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // Pixel at (x, y) with y measured from the top.
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+inline Image LoadPng(const std::filesystem::path& file) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &image.width, &image.height, &channels, 3);
+    if (!data) return image;
+    image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
+    stbi_image_free(data);
+    return image;
+}
+
+}  // namespace e2e

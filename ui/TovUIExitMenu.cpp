@@ -1,0 +1,18 @@
+#include "ui/TovUIExitMenu.h"
+
+#include "platform/Engine.h"
+#include "ui/TovSoundPlayer.h"
+
+void TovUIExitMenu::ToggleOnOff() { gameObject().SetActive(!gameObject().activeSelf()); }
+
+bool TovUIExitMenu::IsActive() const { return gameObject().activeSelf(); }
+
+void TovUIExitMenu::OnClickYes() {
+    if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayMenuClick();
+    engine().application().Quit();
+}
+
+void TovUIExitMenu::OnClickNo() {
+    if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayMenuClick();
+    gameObject().SetActive(false);
+}
