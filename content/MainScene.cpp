@@ -19,8 +19,6 @@
 
 namespace content {
 
-}  // namespace
-
 void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     // The bootstrap is created first: the game manager's creation reads the
     // platform it records.

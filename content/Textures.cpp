@@ -58,6 +58,16 @@ std::shared_ptr<platform::Texture> CellTexture() {
     return texture;
 }
 
+std::shared_ptr<platform::Texture> GridLineTexture() {
+    static auto texture = Paint("GridLine", 64, [](float u, float v, float rgba[4]) {
+        const float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
+        const float line = 1 - Smooth(0.01f, 0.035f, edge);
+        rgba[0] = rgba[1] = rgba[2] = 1;
+        rgba[3] = 0.85f * line;
+    });
+    return texture;
+}
+
 std::shared_ptr<platform::Texture> RoundedSquareTexture() {
     static auto texture = Paint("RoundedSquare", 64, [](float u, float v, float rgba[4]) {
         const float d = RoundedSquareDistance(u, v, 0.46f, 0.14f);

@@ -12,6 +12,8 @@ namespace content {
 
 // One board cell: a soft tile with a darker rim, meant to repeat per cell.
 std::shared_ptr<platform::Texture> CellTexture();
+// Thin cell borders on a clear background (the editor's grid overlay).
+std::shared_ptr<platform::Texture> GridLineTexture();
 // A rounded square, white inside and transparent outside (tiles, markers).
 std::shared_ptr<platform::Texture> RoundedSquareTexture();
 // A square frame with a glow, transparent in the middle (cursor marker).

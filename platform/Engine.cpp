@@ -256,7 +256,11 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunGuiPass() {
     m_gui->BeginFrame(m_input, m_screen.width, m_screen.height, m_time.unscaledDeltaTime);
-    ForEachActiveComponent([](Component& c) { c.OnGUI(); });
+    // Each component starts from the default tint, skin and enabled state.
+    ForEachActiveComponent([this](Component& c) {
+        m_gui->ResetComponentState();
+        c.OnGUI();
+    });
     m_ui->Draw();
     m_gui->EndFrame();
 }

@@ -10,11 +10,11 @@ bool Input::anyKeyDown() const {
 }
 
 float Input::GetAxis(const std::string& name) const {
-    auto held = [this](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
-    if (name == "Horizontal")
-        return (held(KeyCode::D, KeyCode::RightArrow) ? 1.f : 0.f) - (held(KeyCode::A, KeyCode::LeftArrow) ? 1.f : 0.f);
-    if (name == "Vertical")
-        return (held(KeyCode::W, KeyCode::UpArrow) ? 1.f : 0.f) - (held(KeyCode::S, KeyCode::DownArrow) ? 1.f : 0.f);
+    auto axis = [this](KeyCode negative, KeyCode positive) {
+        return (GetKey(positive) ? 1.f : 0.f) - (GetKey(negative) ? 1.f : 0.f);
+    };
+    if (name == "Horizontal") return axis(KeyCode::LeftArrow, KeyCode::RightArrow);
+    if (name == "Vertical") return axis(KeyCode::DownArrow, KeyCode::UpArrow);
     return 0.f;
 }
 

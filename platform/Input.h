@@ -47,8 +47,9 @@ public:
     Vector3 mousePosition() const { return {m_mouse.x, m_mouse.y, 0}; }  // pixels, origin bottom-left
     Vector2 mouseScrollDelta() const { return m_scrollThisFrame; }
 
-    // "Horizontal": A/D and the left/right arrows; "Vertical": S/W and down/up.
-    // Values are -1, 0 or 1; any other name reads 0.
+    // "Horizontal": the left/right arrows; "Vertical": the down/up arrows.
+    // Values are -1, 0 or 1; any other name reads 0. (The letter keys are the
+    // camera's own flight keys, so they do not feed the axes too.)
     float GetAxis(const std::string& name) const;
 
     int touchCount() const { return static_cast<int>(m_touches.size()); }

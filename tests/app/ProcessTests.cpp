@@ -186,15 +186,15 @@ TEST(LoggerTest, KeepsTheLastFiveLinesWithTheirTimes) {
     platform::HeadlessHost host;
     Logger::queue().clear();
     auto* logger = host.engine().CreateObject("Logger")->AddComponent<Logger>();
-    host.Step(0.5);
+    host.Step(0.25);
     for (int i = 1; i <= 6; ++i) host.engine().log().Info("message " + std::to_string(i));
     ASSERT_EQ(Logger::queue().size(), 5u);
-    EXPECT_EQ(Logger::queue().front(), "0.5 - message 2");
-    EXPECT_EQ(Logger::queue().back(), "0.5 - message 6");
+    EXPECT_EQ(Logger::queue().front(), "0.25 - message 2");
+    EXPECT_EQ(Logger::queue().back(), "0.25 - message 6");
     host.Step();  // draws the strip
     logger->SetEnabled(false);
     host.engine().log().Info("not shown");
-    EXPECT_EQ(Logger::queue().back(), "0.5 - message 6");
+    EXPECT_EQ(Logger::queue().back(), "0.25 - message 6");
     EXPECT_FALSE(host.engine().log().HasMessageReceiver());
     Logger::queue().clear();
 }

@@ -1,0 +1,372 @@
+#include "platform/desktop/DesktopHost.h"
+
+#include <epoxy/gl.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/GuiContext.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/GlfwKeyMap.h"
+#include "platform/desktop/OpenAlOutput.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 16384;
+
+// GLFW reports errors through one process-wide callback; the latest text is
+// kept so a failed call can say what went wrong.
+std::string& LastGlfwError()
+{
+    static std::string text;
+    return text;
+}
+
+void StoreGlfwError(int /*code*/, const char* description)
+{
+    LastGlfwError() = description ? description : "unknown GLFW error";
+}
+
+DesktopHost* HostOf(GLFWwindow* window) { return static_cast<DesktopHost*>(glfwGetWindowUserPointer(window)); }
+
+std::string Utf8(unsigned int c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        if (c >= 0xD800 && c <= 0xDFFF) return {};  // lone surrogate: not a character
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+const char* LogPrefix(LogType type)
+{
+    switch (type) {
+    case LogType::Warning: return "warning: ";
+    case LogType::Error: return "error: ";
+    default: return "";
+    }
+}
+
+// Hands an address to the desktop's opener without a shell, so nothing in
+// the address is ever interpreted as a command.
+void OpenWithDesktop(const std::string& address, Log& log)
+{
+    if (address.empty() || address[0] == '-') {
+        log.Warning("Not opening the address '" + address + "'.");
+        return;
+    }
+    char program[] = "xdg-open";
+    std::string arg = address;
+    char* argv[] = {program, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        log.Warning("Cannot open '" + address + "': xdg-open is not available.");
+        return;
+    }
+    // Reap it in the background so no zombie is left.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Engine& engine) : m_engine(engine)
+{
+    m_logListener = engine.log().AddListener([](const std::string& message, const std::string&, LogType type) {
+        std::fprintf(stderr, "%s%s\n", LogPrefix(type), message.c_str());
+    });
+}
+
+DesktopHost::~DesktopHost()
+{
+    Close();
+    m_engine.log().RemoveListener(m_logListener);
+}
+
+bool DesktopHost::Fail(const std::string& message)
+{
+    m_error = message;
+    return false;
+}
+
+double DesktopHost::Now() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_openedAt).count();
+}
+
+bool DesktopHost::Open(const HostOptions& options)
+{
+    if (m_window) return true;
+    m_options = options;
+    m_openedAt = std::chrono::steady_clock::now();
+    m_error.clear();
+
+    glfwSetErrorCallback(StoreGlfwError);
+    LastGlfwError().clear();
+    if (!glfwInit()) return Fail("bloomlight: cannot open a window: " + LastGlfwError());
+    m_glfwReady = true;
+
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+
+    const int width = std::clamp(options.width, kMinWindowSide, kMaxWindowSide);
+    const int height = std::clamp(options.height, kMinWindowSide, kMaxWindowSide);
+    m_window = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
+    if (!m_window) {
+        Close();
+        return Fail("bloomlight: cannot open a window: " + LastGlfwError());
+    }
+    glfwMakeContextCurrent(m_window);
+    if (epoxy_gl_version() < 33) {
+        const int version = epoxy_gl_version();
+        Close();
+        return Fail("bloomlight: the graphics driver offers OpenGL " + std::to_string(version / 10) + "." +
+                    std::to_string(version % 10) + "; OpenGL 3.3 is needed");
+    }
+
+    m_renderer = std::make_unique<GlRenderer>(&m_engine.log());
+    std::string why;
+    if (!m_renderer->Initialize(&why)) {
+        Close();
+        return Fail("bloomlight: the graphics driver cannot run the renderer: " + why);
+    }
+    m_engine.gui().MakeCurrent();
+    m_guiReady = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!m_guiReady) m_engine.log().Warning("The GUI cannot be drawn: its OpenGL renderer did not start.");
+
+    glfwSetWindowUserPointer(m_window, this);
+    InstallCallbacks();
+    glfwGetWindowPos(m_window, &m_windowedX, &m_windowedY);
+    m_windowedW = width;
+    m_windowedH = height;
+    if (options.fullScreen) SetFullScreen(true);
+    m_engine.screen().fullScreen = m_fullScreen;
+    double cursorX = 0, cursorY = 0;
+    glfwGetCursorPos(m_window, &cursorX, &cursorY);
+    OnCursor(cursorX, cursorY);
+    SyncWindowState();
+
+    // Addresses go to the desktop's opener, unless the program brought its own.
+    if (!m_engine.application().urlOpener) {
+        Log& log = m_engine.log();
+        m_engine.application().urlOpener = [&log](const std::string& address) { OpenWithDesktop(address, log); };
+        m_installedUrlOpener = true;
+    }
+    OpenAudio();
+    m_frames = 0;
+    m_lastTick = -1;
+    return true;
+}
+
+void DesktopHost::OpenAudio()
+{
+    std::string why;
+    if (auto output = OpenAlOutput::Open(&m_engine.log(), &why)) m_engine.SetAudioOutput(std::move(output));
+    else m_engine.log().Warning("Sound is off: " + why + ".");
+}
+
+void DesktopHost::Close()
+{
+    if (m_window) {
+        glfwMakeContextCurrent(m_window);
+        if (m_guiReady) {
+            m_engine.gui().MakeCurrent();
+            ImGui_ImplOpenGL3_Shutdown();
+        }
+        m_guiReady = false;
+        m_renderer.reset();
+        if (m_installedUrlOpener) m_engine.application().urlOpener = nullptr;
+        m_installedUrlOpener = false;
+        glfwDestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_glfwReady) {
+        glfwTerminate();
+        m_glfwReady = false;
+    }
+}
+
+void DesktopHost::InstallCallbacks()
+{
+    glfwSetKeyCallback(m_window, [](GLFWwindow* w, int key, int scancode, int action, int) {
+        HostOf(w)->OnKey(key, scancode, action);
+    });
+    glfwSetCharCallback(m_window, [](GLFWwindow* w, unsigned int c) { HostOf(w)->OnChar(c); });
+    glfwSetMouseButtonCallback(m_window, [](GLFWwindow* w, int button, int action, int) {
+        HostOf(w)->OnMouseButton(button, action);
+    });
+    glfwSetCursorPosCallback(m_window, [](GLFWwindow* w, double x, double y) { HostOf(w)->OnCursor(x, y); });
+    glfwSetScrollCallback(m_window, [](GLFWwindow* w, double dx, double dy) { HostOf(w)->OnScroll(dx, dy); });
+    glfwSetWindowFocusCallback(m_window, [](GLFWwindow* w, int focused) { HostOf(w)->OnFocus(focused != 0); });
+}
+
+void DesktopHost::OnKey(int key, int scancode, int action)
+{
+    if (action == GLFW_REPEAT) return;  // held keys stay held; the GUI repeats on its own
+    const KeyCode code = KeyFromGlfw(key, key == GLFW_KEY_UNKNOWN ? nullptr : glfwGetKeyName(key, scancode));
+    if (code == KeyCode::None) return;
+    if (action == GLFW_PRESS) m_engine.input().PressKey(code);
+    else if (action == GLFW_RELEASE) m_engine.input().ReleaseKey(code);
+}
+
+void DesktopHost::OnChar(unsigned int codepoint) { m_engine.input().TypeText(Utf8(codepoint)); }
+
+void DesktopHost::OnMouseButton(int button, int action)
+{
+    // GLFW and the engine both number left 0, right 1, middle 2.
+    if (button < 0 || button > 2) return;
+    if (action == GLFW_PRESS) m_engine.input().PressMouseButton(button);
+    else if (action == GLFW_RELEASE) m_engine.input().ReleaseMouseButton(button);
+}
+
+void DesktopHost::OnCursor(double x, double y)
+{
+    // GLFW gives window coordinates from the top-left; the engine wants
+    // framebuffer pixels from the bottom-left (they differ on HiDPI screens).
+    int windowW = 0, windowH = 0, pixelsW = 0, pixelsH = 0;
+    glfwGetWindowSize(m_window, &windowW, &windowH);
+    glfwGetFramebufferSize(m_window, &pixelsW, &pixelsH);
+    if (windowW <= 0 || windowH <= 0) return;
+    const double sx = double(pixelsW) / windowW, sy = double(pixelsH) / windowH;
+    m_engine.input().MoveMouse(float(x * sx), float(pixelsH - y * sy));
+}
+
+void DesktopHost::OnScroll(double dx, double dy) { m_engine.input().Scroll(float(dx), float(dy)); }
+
+void DesktopHost::OnFocus(bool focused)
+{
+    // Keys released while another window has focus never reach us.
+    if (!focused) m_engine.input().ReleaseAll();
+}
+
+void DesktopHost::SetFullScreen(bool fullScreen)
+{
+    if (fullScreen == m_fullScreen) return;
+    if (fullScreen) {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) {
+            m_engine.log().Warning("Full screen is not available on this display.");
+            return;
+        }
+        glfwGetWindowPos(m_window, &m_windowedX, &m_windowedY);
+        glfwGetWindowSize(m_window, &m_windowedW, &m_windowedH);
+        glfwSetWindowMonitor(m_window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    } else {
+        glfwSetWindowMonitor(m_window, nullptr, m_windowedX, m_windowedY, m_windowedW, m_windowedH, 0);
+    }
+    m_fullScreen = fullScreen;
+    m_swapInterval = -1;  // some drivers forget the swap interval on a mode change
+}
+
+void DesktopHost::SyncWindowState()
+{
+    Screen& screen = m_engine.screen();
+    if (screen.fullScreen != m_fullScreen) SetFullScreen(screen.fullScreen);
+    screen.fullScreen = m_fullScreen;
+    int pixelsW = 0, pixelsH = 0;
+    glfwGetFramebufferSize(m_window, &pixelsW, &pixelsH);
+    // A minimised window has no pixels; the game keeps its last size.
+    if (pixelsW > 0 && pixelsH > 0) {
+        screen.width = pixelsW;
+        screen.height = pixelsH;
+    }
+    const int interval = std::clamp(m_engine.application().vSyncCount, 0, 4);
+    if (interval != m_swapInterval) {
+        glfwSwapInterval(interval);
+        m_swapInterval = interval;
+    }
+}
+
+bool DesktopHost::TickFrame()
+{
+    if (!m_window) return false;
+    glfwMakeContextCurrent(m_window);
+    glfwPollEvents();
+    SyncWindowState();
+
+    const double now = Now();
+    const double delta = m_lastTick < 0 ? 0.0 : now - m_lastTick;
+    m_lastTick = now;
+    if (m_guiReady) {
+        m_engine.gui().MakeCurrent();
+        ImGui_ImplOpenGL3_NewFrame();  // uploads the font atlas on the first frame
+    }
+    m_engine.Tick(delta);
+
+    CollectRenderFrame(m_engine, m_frame);
+    int pixelsW = 0, pixelsH = 0;
+    glfwGetFramebufferSize(m_window, &pixelsW, &pixelsH);
+    m_renderer->Draw(m_frame, pixelsW, pixelsH);
+    RenderGui();
+    ++m_frames;
+    return FinishFrame();
+}
+
+void DesktopHost::RenderGui()
+{
+    if (!m_guiReady) return;
+    m_engine.gui().MakeCurrent();
+    ImDrawData* data = ImGui::GetDrawData();
+    if (data && data->Valid) ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+bool DesktopHost::FinishFrame()
+{
+    const bool limitReached = m_options.frames > 0 && m_frames >= m_options.frames;
+    bool keepGoing = !glfwWindowShouldClose(m_window) && !m_engine.application().quitRequested && !limitReached;
+    if (!keepGoing && !m_options.screenshotPath.empty()) {
+        // Read before the swap: the back buffer holds exactly this frame.
+        int pixelsW = 0, pixelsH = 0;
+        glfwGetFramebufferSize(m_window, &pixelsW, &pixelsH);
+        std::string why;
+        if (!GlRenderer::SavePng(m_options.screenshotPath, pixelsW, pixelsH, &why)) m_error = "bloomlight: " + why;
+    }
+    glfwSwapBuffers(m_window);
+    if (m_frames == 1) m_firstFrameSeconds = Now();
+    return keepGoing;
+}
+
+int DesktopHost::Run(const HostOptions& options)
+{
+    if (!Open(options)) return 1;
+    while (TickFrame()) {
+        const Application& app = m_engine.application();
+        const double wait = m_pacer.WaitSeconds(Now(), app.targetFrameRate, app.vSyncCount);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    Close();
+    return m_error.empty() ? 0 : 1;
+}
+
+}  // namespace platform

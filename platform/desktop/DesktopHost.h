@@ -1,0 +1,104 @@
+#pragma once
+// Desktop back-end: runs the engine in a GLFW window with OpenGL 3.3 core
+// (libepoxy), OpenAL Soft sound and Dear ImGui drawn by its OpenGL 3 renderer.
+// GL, GLFW, OpenAL and ImGui back-end headers are included only in this
+// folder; game code sees none of them.
+//
+// The engine feeds ImGui's io from its own Input, so the host never installs
+// ImGui's GLFW back-end: it turns GLFW events into Input events and draws
+// the GUI's draw data after each frame.
+//
+// TickFrame() runs exactly one frame, so a browser's frame callback can drive
+// it in a web build; Run() is the desktop loop around it.
+//
+// Depends on platform/ (Engine, RenderFrame, Input, FramePacer) and the
+// classes beside it: GlRenderer, OpenAlOutput, GlfwKeyMap.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/FramePacer.h"
+#include "platform/RenderFrame.h"
+
+struct GLFWwindow;
+
+namespace platform {
+
+class Engine;
+class GlRenderer;
+
+struct HostOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    long frames = 0;             // stop after this many frames (0: until the window closes)
+    std::string screenshotPath;  // PNG of the last frame, written before exit
+    std::string title = "Bloomlight";
+};
+
+class DesktopHost {
+public:
+    explicit DesktopHost(Engine& engine);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Opens the window, the GL context and the sound device. False when there
+    // is no window to be had; error() then says why. No sound device is not
+    // an error: the engine's silent output stays, with one warning.
+    bool Open(const HostOptions& options);
+    // One frame: events, engine tick, scene, GUI, swap. False once the window
+    // closes, the game quits, the frame limit is reached or the screenshot
+    // could not be written.
+    bool TickFrame();
+    // Open, then frames until TickFrame says stop, paced to the engine's
+    // frame rate when vertical sync is off. Returns the exit status: 0, or
+    // 1 with error() set.
+    int Run(const HostOptions& options);
+    void Close();
+
+    const std::string& error() const { return m_error; }
+    long frameCount() const { return m_frames; }
+    // Seconds from the start of Open() until the first frame was shown.
+    double firstFrameSeconds() const { return m_firstFrameSeconds; }
+    bool isOpen() const { return m_window != nullptr; }
+
+private:
+    bool Fail(const std::string& message);
+    double Now() const;
+    void InstallCallbacks();
+    void SyncWindowState();
+    void SetFullScreen(bool fullScreen);
+    void OpenAudio();
+    void RenderGui();
+    bool FinishFrame();
+
+    // GLFW event handlers (static trampolines find the host via the window).
+    void OnKey(int key, int scancode, int action);
+    void OnChar(unsigned int codepoint);
+    void OnMouseButton(int button, int action);
+    void OnCursor(double x, double y);
+    void OnScroll(double dx, double dy);
+    void OnFocus(bool focused);
+
+    Engine& m_engine;
+    HostOptions m_options;
+    GLFWwindow* m_window = nullptr;
+    std::unique_ptr<GlRenderer> m_renderer;
+    RenderFrame m_frame;
+    FramePacer m_pacer;
+    bool m_guiReady = false;
+    bool m_glfwReady = false;
+    bool m_fullScreen = false;
+    bool m_installedUrlOpener = false;
+    int m_windowedX = 0, m_windowedY = 0, m_windowedW = 0, m_windowedH = 0;
+    int m_swapInterval = -1;
+    int m_logListener = 0;
+    long m_frames = 0;
+    double m_lastTick = -1;
+    double m_firstFrameSeconds = 0;
+    std::chrono::steady_clock::time_point m_openedAt;
+    std::string m_error;
+};
+
+}  // namespace platform

@@ -1,0 +1,515 @@
+#include "platform/desktop/GlRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <tuple>
+
+#include "platform/Log.h"
+#include "platform/desktop/GlShaderSources.h"
+
+namespace platform {
+namespace {
+
+// Scene lighting, shared by every lit mesh.
+constexpr Color kLightColor{1.0f, 0.96f, 0.90f};
+constexpr Color kSkyAmbient{0.50f, 0.53f, 0.60f};
+constexpr Color kGroundAmbient{0.30f, 0.28f, 0.27f};
+
+// How much a glow covers what is behind it (0: pure light, 1: paint).
+constexpr float kLineGlowOcclusion = 0.8f;
+constexpr float kParticleGlowOcclusion = 0.5f;
+
+constexpr int kBackdropCells = 16;           // per side of the backdrop grid
+constexpr int kMeshFloatsPerInstance = 32;   // model, normal matrix, colour, emission
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr int kLineFloatsPerVertex = 9;      // position, colour, uv
+constexpr int kParticleFloatsPerInstance = 8;  // centre, size, colour
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Transforms normals: the cofactor matrix of the model's 3x3 part, which is
+// the inverse transpose up to scale but stays usable when a scale is zero
+// (a flattened object still gets normals along the flat axis).
+void NormalMatrix(const Matrix4x4& model, float out[9])
+{
+    const Vector3 c0 = model.GetColumn3(0), c1 = model.GetColumn3(1), c2 = model.GetColumn3(2);
+    const float det = Dot(c0, Cross(c1, c2));
+    const float sign = det < 0 ? -1.0f : 1.0f;
+    const Vector3 cols[3] = {Cross(c1, c2) * sign, Cross(c2, c0) * sign, Cross(c0, c1) * sign};
+    for (int c = 0; c < 3; ++c) {
+        out[c * 3 + 0] = cols[c].x;
+        out[c * 3 + 1] = cols[c].y;
+        out[c * 3 + 2] = cols[c].z;
+    }
+}
+
+// A fading opaque material (alpha below 1) blends like a transparent one.
+BlendMode BlendOf(const Material& material)
+{
+    if (material.blend == BlendMode::Opaque && material.mainColor.a < 1.0f) return BlendMode::Transparent;
+    return material.blend;
+}
+
+float Determinant3(const Matrix4x4& m)
+{
+    return Dot(m.GetColumn3(0), Cross(m.GetColumn3(1), m.GetColumn3(2)));
+}
+
+void SetUvTransform(GLint location, Vector2 scale, Vector2 offset)
+{
+    glUniform4f(location, scale.x, scale.y, offset.x, offset.y);
+}
+
+void SetColor3(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+void SetVector3(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
+
+// Any unit vector at right angles to `dir`.
+Vector3 AnyPerpendicular(Vector3 dir)
+{
+    Vector3 side = Cross(dir, Vector3::Up());
+    if (side.SqrMagnitude() < 1e-8f) side = Cross(dir, Vector3::Right());
+    return side.Normalized();
+}
+
+}  // namespace
+
+struct GlRenderer::Camera {
+    Matrix4x4 viewProjection;
+    Matrix4x4 view;
+    Vector3 position, toViewer, right, up;
+    bool orthographic = false;
+
+    Camera(const RenderFrame& frame)
+    {
+        view = frame.view;
+        viewProjection = frame.projection * frame.view;
+        const Matrix4x4 cameraToWorld = frame.view.Inverse();
+        position = cameraToWorld.GetColumn3(3);
+        right = cameraToWorld.GetColumn3(0).Normalized();
+        up = cameraToWorld.GetColumn3(1).Normalized();
+        // Eye space looks down -z, so its +z points from the scene to the viewer.
+        toViewer = cameraToWorld.GetColumn3(2).Normalized();
+        orthographic = frame.projection(3, 2) == 0.0f && frame.projection(3, 3) == 1.0f;
+    }
+    Vector3 ToViewer(Vector3 at) const
+    {
+        if (orthographic) return toViewer;
+        Vector3 d = (position - at).Normalized();
+        return d.SqrMagnitude() > 0 ? d : toViewer;
+    }
+    float EyeDepth(const Matrix4x4& model) const { return view.MultiplyPoint3x4(model.GetColumn3(3)).z; }
+};
+
+GlRenderer::GlRenderer(Log* log) : m_log(log), m_cache(std::make_unique<GlResourceCache>(log)) {}
+
+GlRenderer::~GlRenderer()
+{
+    m_cache.reset();
+    const GLuint vaos[] = {m_emptyVao, m_lineVao, m_particleVao};
+    const GLuint buffers[] = {m_meshInstances, m_lineVertices, m_lineIndices, m_particleCorners, m_particleInstances};
+    for (GLuint vao : vaos)
+        if (vao) glDeleteVertexArrays(1, &vao);
+    for (GLuint buffer : buffers)
+        if (buffer) glDeleteBuffers(1, &buffer);
+}
+
+bool GlRenderer::Initialize(std::string* error)
+{
+    if (!m_meshShader.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !m_lineShader.Build("line", shaders::kLineVertex, shaders::kLineFragment, error) ||
+        !m_particleShader.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+        !m_backdropShader.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, error))
+        return false;
+
+    GlShader& m = m_meshShader;
+    m_meshUniforms = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"), m.Uniform("uTexture"),
+                      m.Uniform("uUnlit"),          m.Uniform("uToLight"),     m.Uniform("uLightColor"),
+                      m.Uniform("uSky"),            m.Uniform("uGround"),      m.Uniform("uCameraPosition"),
+                      m.Uniform("uToViewer"),       m.Uniform("uOrthographic")};
+    m_lineUniforms = {m_lineShader.Uniform("uViewProjection"), m_lineShader.Uniform("uUvTransform"),
+                      m_lineShader.Uniform("uTexture"), m_lineShader.Uniform("uGlowProfile"),
+                      m_lineShader.Uniform("uOcclusion")};
+    m_particleUniforms = {m_particleShader.Uniform("uViewProjection"), m_particleShader.Uniform("uCameraRight"),
+                          m_particleShader.Uniform("uCameraUp"), m_particleShader.Uniform("uOcclusion")};
+    m_backdropColor = m_backdropShader.Uniform("uColor");
+    m_backdropAspect = m_backdropShader.Uniform("uAspect");
+    m_backdropColumns = m_backdropShader.Uniform("uColumns");
+
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenBuffers(1, &m_meshInstances);
+
+    // Ribbons: rebuilt every frame into one vertex and one index buffer.
+    glGenVertexArrays(1, &m_lineVao);
+    glGenBuffers(1, &m_lineVertices);
+    glGenBuffers(1, &m_lineIndices);
+    glBindVertexArray(m_lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_lineVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_lineIndices);
+    const GLsizei lineStride = kLineFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(7 * sizeof(float)));
+
+    // Particles: one corner strip, drawn once per particle instance.
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &m_particleVao);
+    glGenBuffers(1, &m_particleCorners);
+    glGenBuffers(1, &m_particleInstances);
+    glBindVertexArray(m_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleInstances);
+    const GLsizei instanceStride = kParticleFloatsPerInstance * sizeof(float);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, instanceStride, reinterpret_cast<void*>(0));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, instanceStride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+
+    m_ready = true;
+    return true;
+}
+
+void GlRenderer::SetBlend(BlendMode mode)
+{
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (mode == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::Draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight)
+{
+    m_stats = {};
+    if (!m_ready || framebufferWidth <= 0 || framebufferHeight <= 0) return;
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBackdrop(frame, float(framebufferWidth) / float(framebufferHeight));
+
+    // With no camera nothing in the scene can be seen, as in the editor the
+    // game was designed in: only the backdrop shows.
+    if (frame.hasCamera) {
+        const Camera camera(frame);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        DrawMeshes(frame, camera);
+        glDisable(GL_CULL_FACE);
+        DrawLines(frame, camera);
+        DrawParticles(frame, camera);
+    }
+
+    SetBlend(BlendMode::Opaque);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    m_stats.uploads = m_cache->uploadsThisFrame();
+    m_cache->EndFrame();
+}
+
+void GlRenderer::DrawBackdrop(const RenderFrame& frame, float aspect)
+{
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    m_backdropShader.Use();
+    SetColor3(m_backdropColor, frame.clearColor);
+    glUniform1f(m_backdropAspect, aspect);
+    glUniform1i(m_backdropColumns, kBackdropCells);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, kBackdropCells * kBackdropCells * 6);
+    glDepthMask(GL_TRUE);
+}
+
+// Draws that can share one instanced call: same mesh, texture, uv
+// placement, lighting and winding.
+struct GlRenderer::MeshBatch {
+    const Mesh* mesh;
+    const Texture* texture;
+    Vector2 uvScale, uvOffset;
+    bool unlit, mirrored;
+    BlendMode blend;
+    size_t firstInstance = 0, instanceCount = 0;
+
+    static MeshBatch For(const MeshDraw& draw)
+    {
+        static const Material kDefaultMaterial;
+        const Material& m = draw.material ? *draw.material : kDefaultMaterial;
+        return {draw.mesh, m.mainTexture.get(), m.mainTextureScale, m.mainTextureOffset, m.unlit,
+                Determinant3(draw.model) < 0, BlendOf(m)};
+    }
+    auto Key() const
+    {
+        return std::make_tuple(mesh, texture, uvScale.x, uvScale.y, uvOffset.x, uvOffset.y, unlit, mirrored, blend);
+    }
+};
+
+void GlRenderer::DrawMeshes(const RenderFrame& frame, const Camera& camera)
+{
+    m_opaque.clear();
+    m_blended.clear();
+    for (const MeshDraw& draw : frame.meshes) {
+        if (!draw.mesh) continue;
+        if (draw.material && BlendOf(*draw.material) != BlendMode::Opaque) m_blended.push_back(&draw);
+        else m_opaque.push_back(&draw);
+    }
+    // Opaque order does not matter (the depth buffer sorts them), so like
+    // draws are gathered. Blended ones go farthest first, so nearer
+    // see-through surfaces blend over farther ones; ties keep scene order,
+    // and only neighbours in that order share a call.
+    std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const MeshDraw* a, const MeshDraw* b) {
+        return MeshBatch::For(*a).Key() < MeshBatch::For(*b).Key();
+    });
+    std::stable_sort(m_blended.begin(), m_blended.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+        return camera.EyeDepth(a->model) < camera.EyeDepth(b->model);
+    });
+
+    m_batches.clear();
+    m_instanceData.clear();
+    for (const auto* list : {&m_opaque, &m_blended})
+        for (const MeshDraw* draw : *list) {
+            MeshBatch batch = MeshBatch::For(*draw);
+            if (m_batches.empty() || m_batches.back().Key() != batch.Key()) {
+                batch.firstInstance = m_instanceData.size() / kMeshFloatsPerInstance;
+                m_batches.push_back(batch);
+            }
+            ++m_batches.back().instanceCount;
+            AppendInstance(*draw);
+        }
+    if (m_batches.empty()) return;
+
+    const MeshUniforms& u = m_meshUniforms;
+    m_meshShader.Use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, camera.viewProjection.m);
+    glUniform1i(u.texture, 0);
+    const Vector3 toLight = (-frame.lightDirection).Normalized();
+    SetVector3(u.toLight, toLight.SqrMagnitude() > 0 ? toLight : Vector3::Up());
+    SetColor3(u.lightColor, kLightColor);
+    SetColor3(u.sky, kSkyAmbient);
+    SetColor3(u.ground, kGroundAmbient);
+    SetVector3(u.cameraPosition, camera.position);
+    SetVector3(u.toViewer, camera.toViewer);
+    glUniform1i(u.orthographic, camera.orthographic ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glBindBuffer(GL_ARRAY_BUFFER, m_meshInstances);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_instanceData.size() * sizeof(float)), m_instanceData.data(),
+                 GL_STREAM_DRAW);
+    for (const MeshBatch& batch : m_batches) DrawBatch(batch);
+    SetBlend(BlendMode::Opaque);
+}
+
+void GlRenderer::AppendInstance(const MeshDraw& draw)
+{
+    static const Material kDefaultMaterial;
+    const Material& m = draw.material ? *draw.material : kDefaultMaterial;
+    m_instanceData.insert(m_instanceData.end(), draw.model.m, draw.model.m + 16);
+    float normalMatrix[9];
+    NormalMatrix(draw.model, normalMatrix);
+    m_instanceData.insert(m_instanceData.end(), normalMatrix, normalMatrix + 9);
+    const Color c = m.mainColor, e = m.emission;
+    m_instanceData.insert(m_instanceData.end(), {c.r, c.g, c.b, c.a, e.r, e.g, e.b});
+}
+
+void GlRenderer::DrawBatch(const MeshBatch& batch)
+{
+    const GpuMesh* gpu = m_cache->Mesh(*batch.mesh);
+    if (!gpu) return;
+    const MeshUniforms& u = m_meshUniforms;
+    SetBlend(batch.blend);
+    glBindTexture(GL_TEXTURE_2D, m_cache->Texture(batch.texture));
+    SetUvTransform(u.uvTransform, batch.uvScale, batch.uvOffset);
+    glUniform1i(u.unlit, batch.unlit ? 1 : 0);
+    // Meshes face the viewer when they run clockwise; a mirroring transform
+    // turns that round.
+    glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_meshInstances);
+    // Instance attributes: model matrix columns (4), normal matrix columns
+    // (3), colour, emission.
+    const int sizes[] = {4, 4, 4, 4, 3, 3, 3, 4, 3};
+    const GLsizei stride = kMeshFloatsPerInstance * sizeof(float);
+    size_t offset = batch.firstInstance * stride;
+    for (int i = 0; i < 9; ++i) {
+        const GLuint location = kFirstInstanceAttribute + i;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(location, 1);
+        offset += sizes[i] * sizeof(float);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(batch.instanceCount));
+    m_stats.meshes += int(batch.instanceCount);
+    ++m_stats.meshBatches;
+}
+
+void GlRenderer::DrawLines(const RenderFrame& frame, const Camera& camera)
+{
+    struct Span {
+        const LineDraw* line;
+        size_t firstIndex, indexCount;
+    };
+    std::vector<Span> spans;
+    m_lineVertexData.clear();
+    m_lineIndexData.clear();
+    std::vector<Vector3> points;
+    std::vector<float> along;
+
+    for (const LineDraw& line : frame.lines) {
+        const float halfWidth = std::isfinite(line.width) ? line.width * 0.5f : 0.0f;
+        if (!(halfWidth > 0)) continue;
+        points.clear();
+        for (Vector3 p : line.points)
+            if (Finite(p) && (points.empty() || (p - points.back()).SqrMagnitude() > 1e-12f)) points.push_back(p);
+        if (points.size() < 2) continue;
+        along.assign(points.size(), 0.0f);
+        for (size_t i = 1; i < points.size(); ++i) along[i] = along[i - 1] + Distance(points[i], points[i - 1]);
+        const float total = along.back();
+
+        const uint32_t first = uint32_t(m_lineVertexData.size() / kLineFloatsPerVertex);
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vector3 p = points[i];
+            const Vector3 view = camera.ToViewer(p);
+            auto sideOf = [&](Vector3 dir) {
+                Vector3 side = Cross(dir, view);
+                return side.SqrMagnitude() > 1e-8f ? side.Normalized() : AnyPerpendicular(dir);
+            };
+            // Mitred joint: the offset bisects the two segments' sides and is
+            // lengthened so both keep their width (capped at sharp turns).
+            const bool hasPrev = i > 0, hasNext = i + 1 < points.size();
+            const Vector3 sidePrev = hasPrev ? sideOf((p - points[i - 1]).Normalized()) : Vector3{};
+            const Vector3 sideNext = hasNext ? sideOf((points[i + 1] - p).Normalized()) : Vector3{};
+            Vector3 offset = hasPrev && hasNext ? (sidePrev + sideNext).Normalized() : (hasPrev ? sidePrev : sideNext);
+            if (offset.SqrMagnitude() == 0) offset = sidePrev;
+            const float stretch = 1.0f / std::max(Dot(offset, hasNext ? sideNext : sidePrev), 0.5f);
+            offset = offset * (halfWidth * stretch);
+
+            const float t = total > 0 ? along[i] / total : 0.0f;
+            const Color c = Color::Lerp(line.startColor, line.endColor, t);
+            for (int edge = 0; edge < 2; ++edge) {
+                const Vector3 q = edge == 0 ? p - offset : p + offset;
+                m_lineVertexData.insert(m_lineVertexData.end(), {q.x, q.y, q.z, c.r, c.g, c.b, c.a, t, float(edge)});
+            }
+        }
+        const size_t firstIndex = m_lineIndexData.size();
+        for (uint32_t s = 0; s + 1 < points.size(); ++s) {
+            const uint32_t a = first + 2 * s;
+            m_lineIndexData.insert(m_lineIndexData.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        }
+        spans.push_back({&line, firstIndex, m_lineIndexData.size() - firstIndex});
+    }
+    if (spans.empty()) return;
+
+    glBindVertexArray(m_lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_lineVertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_lineVertexData.size() * sizeof(float)), m_lineVertexData.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_lineIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_lineIndexData.size() * sizeof(uint32_t)),
+                 m_lineIndexData.data(), GL_STREAM_DRAW);
+    m_lineShader.Use();
+    glUniformMatrix4fv(m_lineUniforms.viewProjection, 1, GL_FALSE, camera.viewProjection.m);
+    glUniform1i(m_lineUniforms.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Span& span : spans) {
+        const LineDraw& line = *span.line;
+        // Premultiplied: additive ribbons glow, the others blend as usual.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(m_lineUniforms.occlusion, line.blend == BlendMode::Additive ? kLineGlowOcclusion : 1.0f);
+        glBindTexture(GL_TEXTURE_2D, m_cache->Texture(line.texture));
+        glUniform1i(m_lineUniforms.glowProfile, line.texture ? 0 : 1);
+        SetUvTransform(m_lineUniforms.uvTransform, line.textureScale, line.textureOffset);
+        glDrawElements(GL_TRIANGLES, GLsizei(span.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(span.firstIndex * sizeof(uint32_t)));
+        ++m_stats.lines;
+    }
+    SetBlend(BlendMode::Opaque);
+}
+
+void GlRenderer::DrawParticles(const RenderFrame& frame, const Camera& camera)
+{
+    m_particleData.clear();
+    for (const ParticleDraw& p : frame.particles) {
+        if (!Finite(p.position) || !std::isfinite(p.size) || !(p.size > 0)) continue;
+        const Color c = p.color;
+        m_particleData.insert(m_particleData.end(),
+                              {p.position.x, p.position.y, p.position.z, p.size, c.r, c.g, c.b, c.a});
+    }
+    const GLsizei count = GLsizei(m_particleData.size() / kParticleFloatsPerInstance);
+    if (count == 0) return;
+
+    glBindVertexArray(m_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleInstances);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_particleData.size() * sizeof(float)), m_particleData.data(),
+                 GL_STREAM_DRAW);
+    m_particleShader.Use();
+    glUniformMatrix4fv(m_particleUniforms.viewProjection, 1, GL_FALSE, camera.viewProjection.m);
+    SetVector3(m_particleUniforms.cameraRight, camera.right);
+    SetVector3(m_particleUniforms.cameraUp, camera.up);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1f(m_particleUniforms.occlusion, kParticleGlowOcclusion);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    SetBlend(BlendMode::Opaque);
+    m_stats.particles = count;
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height)
+{
+    if (width <= 0 || height <= 0) return {};
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> bottomFirst(row * height), topFirst(row * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomFirst.data() + row * (height - 1 - y), row, topFirst.data() + row * y);
+    for (size_t i = 3; i < topFirst.size(); i += 4) topFirst[i] = 255;  // the window is opaque
+    return topFirst;
+}
+
+bool GlRenderer::SavePng(const std::string& path, int width, int height, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "cannot write screenshot '" + path + "': " + why;
+        return false;
+    };
+    if (width <= 0 || height <= 0) return fail("the window has no pixels");
+    const std::vector<uint8_t> pixels = ReadPixels(width, height);
+    const std::string temporary = path + ".tmp";
+    if (!stbi_write_png(temporary.c_str(), width, height, 4, pixels.data(), width * 4)) {
+        std::remove(temporary.c_str());
+        return fail("the file could not be created");
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::remove(temporary.c_str());
+        return fail(ec.message());
+    }
+    return true;
+}
+
+}  // namespace platform

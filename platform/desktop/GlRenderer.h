@@ -1,0 +1,97 @@
+#pragma once
+// GlRenderer: draws a RenderFrame with OpenGL 3.3 core (through libepoxy).
+//
+// Order: backdrop, opaque meshes (depth writing, like draws instanced into
+// one call), blended meshes from back to front, line ribbons, particles. Meshes and textures go to the GPU on first
+// use (GlResourceCache). A GL context must be current for every call,
+// including the destructor.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/RenderFrame.h"
+#include "platform/desktop/GlResourceCache.h"
+#include "platform/desktop/GlShader.h"
+
+namespace platform {
+
+class Log;
+
+class GlRenderer {
+public:
+    struct Stats {
+        int meshes = 0;       // meshes drawn
+        int meshBatches = 0;  // instanced calls they took
+        int lines = 0;      // ribbons drawn
+        int particles = 0;  // billboards drawn
+        int uploads = 0;    // meshes and textures sent to the GPU
+    };
+
+    explicit GlRenderer(Log* log = nullptr);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds the programs and buffers; false with a reason when the GL
+    // driver refuses them.
+    bool Initialize(std::string* error);
+    // Draws into the bound framebuffer, whose size is given in pixels.
+    void Draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight);
+    const Stats& stats() const { return m_stats; }
+    const GlResourceCache& resources() const { return *m_cache; }
+
+    // Pixels of the bound framebuffer, RGBA with the top row first.
+    static std::vector<uint8_t> ReadPixels(int width, int height);
+    // Writes the bound framebuffer as a PNG (through a temporary file, so a
+    // failed write leaves no half picture); false with a reason on failure.
+    static bool SavePng(const std::string& path, int width, int height, std::string* error);
+
+private:
+    struct Camera;
+    struct MeshBatch;
+    struct MeshUniforms {
+        GLint viewProjection, uvTransform, texture, unlit, toLight, lightColor, sky, ground, cameraPosition,
+            toViewer, orthographic;
+    };
+    struct LineUniforms {
+        GLint viewProjection, uvTransform, texture, glowProfile, occlusion;
+    };
+    struct ParticleUniforms {
+        GLint viewProjection, cameraRight, cameraUp, occlusion;
+    };
+
+    void DrawBackdrop(const RenderFrame& frame, float aspect);
+    void DrawMeshes(const RenderFrame& frame, const Camera& camera);
+    void AppendInstance(const MeshDraw& draw);
+    void DrawBatch(const MeshBatch& batch);
+    void DrawLines(const RenderFrame& frame, const Camera& camera);
+    void DrawParticles(const RenderFrame& frame, const Camera& camera);
+    static void SetBlend(BlendMode mode);
+
+    Log* m_log;
+    std::unique_ptr<GlResourceCache> m_cache;
+    GlShader m_meshShader, m_lineShader, m_particleShader, m_backdropShader;
+    MeshUniforms m_meshUniforms{};
+    LineUniforms m_lineUniforms{};
+    ParticleUniforms m_particleUniforms{};
+    GLint m_backdropColor = -1, m_backdropAspect = -1, m_backdropColumns = -1;
+
+    GLuint m_emptyVao = 0;
+    GLuint m_meshInstances = 0;
+    GLuint m_lineVao = 0, m_lineVertices = 0, m_lineIndices = 0;
+    GLuint m_particleVao = 0, m_particleCorners = 0, m_particleInstances = 0;
+    bool m_ready = false;
+    Stats m_stats;
+
+    // Scratch buffers kept between frames to avoid reallocating.
+    std::vector<const MeshDraw*> m_opaque, m_blended;
+    std::vector<MeshBatch> m_batches;
+    std::vector<float> m_instanceData;
+    std::vector<float> m_lineVertexData;
+    std::vector<uint32_t> m_lineIndexData;
+    std::vector<float> m_particleData;
+};
+
+}  // namespace platform

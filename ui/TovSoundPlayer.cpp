@@ -1,0 +1,79 @@
+#include "ui/TovSoundPlayer.h"
+
+void TovSoundPlayer::Awake() {
+    Instance = this;
+    IsSoundOn = true;
+    IsBGMOn = true;
+}
+
+void TovSoundPlayer::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TovSoundPlayer::PlayBGM(bool isForce) {
+    if (!BGM) return;
+    if (isForce || !BGM->isPlaying()) PlayLooped(BGM);
+}
+
+void TovSoundPlayer::StopBGM() {
+    if (BGM) BGM->Stop();
+}
+
+void TovSoundPlayer::PlayEndingBGM() { PlayLooped(EndingBGM); }
+
+void TovSoundPlayer::StopEndingBGM() {
+    if (EndingBGM) EndingBGM->Stop();
+}
+
+void TovSoundPlayer::PlayPickUp() { PlayEffect(PickUp); }
+void TovSoundPlayer::PlaySetDown() { PlayEffect(SetDown); }
+void TovSoundPlayer::PlayCantMove() { PlayEffect(CantMove); }
+void TovSoundPlayer::PlayColorChange() { PlayEffect(ColorChange); }
+void TovSoundPlayer::PlayRayRotation() { PlayEffect(RayRotation); }
+void TovSoundPlayer::PlayClear() { PlayEffect(Clear); }
+void TovSoundPlayer::PlayBlockComplete() { PlayEffect(BlockComplete); }
+void TovSoundPlayer::PlayMenuClick() { PlayEffect(MenuClick); }
+
+void TovSoundPlayer::PlayRotation(eUnitType unitType, eUnitDirection unitDirection) {
+    PlayEffect(RotationSource(unitType, unitDirection));
+}
+
+TovSoundPlayer::Source TovSoundPlayer::RotationSource(eUnitType unitType, eUnitDirection unitDirection) const {
+    switch (unitType) {
+        case eUnitType::ColorRay: return RayRotation;
+        case eUnitType::ColorChange: return ColorChange;
+        case eUnitType::MultipleColorSpread: return MultipleRayRotation;
+        case eUnitType::Reflector: return ReflectorRotation;
+        case eUnitType::GrowSpread:
+            switch (unitDirection) {
+                case eUnitDirection::Left: return GrowUp1;
+                case eUnitDirection::Right: return GrowUp3;
+                case eUnitDirection::Bottom: return GrowUp4;
+                default: return GrowUp2;
+            }
+        default: return {};
+    }
+}
+
+void TovSoundPlayer::SetSoundOnOff(bool flag) { IsSoundOn = flag; }
+
+void TovSoundPlayer::SetBGMOnOff(bool flag) {
+    IsBGMOn = flag;
+    if (flag)
+        PlayLooped(BGM);
+    else
+        StopBGM();
+}
+
+// Effects play once from their start; one still sounding starts over.
+void TovSoundPlayer::PlayEffect(const Source& source) {
+    if (!IsSoundOn || !source) return;
+    source->loop = false;
+    source->Play();
+}
+
+void TovSoundPlayer::PlayLooped(const Source& source) {
+    if (!source) return;
+    source->loop = true;
+    source->Play();
+}
