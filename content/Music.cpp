@@ -181,14 +181,14 @@ Voice SoftBell(int midi) {
 
 // --- shared -----------------------------------------------------------------
 
+// The melody, ringing through a dotted-quarter echo.
 template <class MakeVoice>
-void AddMelody(Mix& mix, const Piece& piece, double legato, MakeVoice make, synth::VoiceCache& cache) {
+void AddEchoedMelody(Mix& mix, const Piece& piece, double legato, MakeVoice make) {
+    synth::Score score;
     for (const Note& note : piece.melody)
-        mix.AddVoice(piece.At(note.bar, note.beat), make(note.midi, note.beats * piece.beatSeconds * legato), cache);
-}
-
-// The melody rings through a dotted-quarter echo.
-void AddEchoedMelody(Mix& mix, const Mix& melody, const Piece& piece) {
+        score.Add(piece.At(note.bar, note.beat), make(note.midi, note.beats * piece.beatSeconds * legato));
+    Mix melody(mix.size(), true);
+    score.RenderInto(melody);
     mix.AddWithEcho(melody, 1.0, 1.5 * piece.beatSeconds, {0.28, 0.1});
 }
 
@@ -198,22 +198,21 @@ std::shared_ptr<const platform::AudioClip> ComposeTitleTheme() {
     const Piece& piece = TitlePiece();
     const int64_t length = synth::SecondsToSamples(piece.totalSeconds());
     Mix mix(length, true);
-    Mix melody(length, true);
-    synth::VoiceCache cache;  // chords and melodies repeat their notes
+    synth::Score score;
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord& chord = piece.chords[bar];
-        for (int tone : chord.tones) mix.AddVoice(piece.At(bar, 0), SoftPad(tone, piece.barSeconds()), cache);
-        mix.AddVoice(piece.At(bar, 0), RoundBass(chord.bass, 1.8 * piece.beatSeconds, 0.16), cache);
-        mix.AddVoice(piece.At(bar, 2), RoundBass(chord.bass + 7, 1.8 * piece.beatSeconds, 0.12), cache);
+        for (int tone : chord.tones) score.Add(piece.At(bar, 0), SoftPad(tone, piece.barSeconds()));
+        score.Add(piece.At(bar, 0), RoundBass(chord.bass, 1.8 * piece.beatSeconds, 0.16));
+        score.Add(piece.At(bar, 2), RoundBass(chord.bass + 7, 1.8 * piece.beatSeconds, 0.12));
         // The second half adds a kalimba arpeggio over the chords.
         if (bar >= kBars / 2) {
             static constexpr int kPattern[8] = {0, 2, 1, 3, 2, 1, 3, 2};
             for (int eighth = 0; eighth < 8; ++eighth)
-                mix.AddVoice(piece.At(bar, eighth * 0.5), Kalimba(chord.tones[kPattern[eighth]] + 12), cache);
+                score.Add(piece.At(bar, eighth * 0.5), Kalimba(chord.tones[kPattern[eighth]] + 12));
         }
     }
-    AddMelody(melody, piece, 0.9, ElectricPiano, cache);
-    AddEchoedMelody(mix, melody, piece);
+    score.RenderInto(mix);
+    AddEchoedMelody(mix, piece, 0.9, ElectricPiano);
     return synth::ToClip("TitleTheme", mix, kMusicPeakDb);
 }
 
@@ -221,17 +220,16 @@ std::shared_ptr<const platform::AudioClip> ComposeEndingTheme() {
     const Piece& piece = EndingPiece();
     const int64_t length = synth::SecondsToSamples(piece.totalSeconds());
     Mix mix(length, true);
-    Mix melody(length, true);
-    synth::VoiceCache cache;  // chords and melodies repeat their notes
+    synth::Score score;
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord& chord = piece.chords[bar];
-        for (int tone : chord.tones) mix.AddVoice(piece.At(bar, 0), WarmStrings(tone, piece.barSeconds()), cache);
-        mix.AddVoice(piece.At(bar, 0), RoundBass(chord.bass, 3.6 * piece.beatSeconds, 0.16), cache);
-        mix.AddVoice(piece.At(bar, 0), SoftBell(chord.tones[3] + 12), cache);
-        mix.AddVoice(piece.At(bar, 2), SoftBell(chord.tones[1] + 12), cache);
+        for (int tone : chord.tones) score.Add(piece.At(bar, 0), WarmStrings(tone, piece.barSeconds()));
+        score.Add(piece.At(bar, 0), RoundBass(chord.bass, 3.6 * piece.beatSeconds, 0.16));
+        score.Add(piece.At(bar, 0), SoftBell(chord.tones[3] + 12));
+        score.Add(piece.At(bar, 2), SoftBell(chord.tones[1] + 12));
     }
-    AddMelody(melody, piece, 0.95, Flute, cache);
-    AddEchoedMelody(mix, melody, piece);
+    score.RenderInto(mix);
+    AddEchoedMelody(mix, piece, 0.95, Flute);
     return synth::ToClip("EndingTheme", mix, kMusicPeakDb);
 }
 

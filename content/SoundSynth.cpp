@@ -143,8 +143,8 @@ FmRenderer ChooseFmRenderer(int overtones, bool detune) {
 
 // Runs a voice's oscillators block by block, moving pitch at the control rate.
 template <class Carrier, class Render>
-void RunOscillators(const Voice& v, const Carrier& carrier, OscillatorState& state, Render render,
-                    std::vector<float>& out) {
+void RunOscillators(const Voice& v, const Carrier& carrier, OscillatorState& state, Render render, float* out,
+                    size_t length) {
     double increment = v.hz / kSampleRate;  // cycles per sample
     const int64_t glideSamples = v.glideToHz > 0 ? std::max<int64_t>(1, SecondsToSamples(v.glideSeconds)) : 0;
     const double glideStep =
@@ -155,7 +155,7 @@ void RunOscillators(const Voice& v, const Carrier& carrier, OscillatorState& sta
     const double perOnsetSample = 1.0 / std::max(1.0, double(SecondsToSamples(0.3)));  // vibrato fades in
     const double detuneRatio = std::exp2(v.detuneCents / 1200.0);
     double vibratoPhase = 0;
-    for (size_t start = 0; start < out.size(); start += kControlBlock) {
+    for (size_t start = 0; start < length; start += kControlBlock) {
         double step = increment;
         if (vibrato) {
             const double onset = std::min(1.0, double(start) * perOnsetSample);
@@ -163,7 +163,7 @@ void RunOscillators(const Voice& v, const Carrier& carrier, OscillatorState& sta
             vibratoPhase += vibratoIncrement;
         }
         const BlockSteps steps{ToPhase(step), ToPhase(step * v.fmRatio), ToPhase(step * detuneRatio)};
-        render(carrier, state, steps, out.data() + start, std::min(kControlBlock, out.size() - start));
+        render(carrier, state, steps, out + start, std::min(kControlBlock, length - start));
         if (static_cast<int64_t>(start) < glideSamples) increment *= glideStep;
     }
 }
@@ -225,12 +225,12 @@ inline void Ramp(float* samples, size_t count, float from, float slope) {
 
 // Applies the envelope and the voice's gain: the curve is sampled once per
 // control block and followed linearly within it.
-void ApplyEnvelope(std::vector<float>& out, const EnvelopeCurve& curve, double gain) {
-    for (size_t start = 0; start < out.size(); start += kControlBlock) {
-        const size_t count = std::min(kControlBlock, out.size() - start);
+void ApplyEnvelope(float* out, size_t length, const EnvelopeCurve& curve, double gain) {
+    for (size_t start = 0; start < length; start += kControlBlock) {
+        const size_t count = std::min(kControlBlock, length - start);
         const float from = static_cast<float>(gain * curve.At(static_cast<int64_t>(start)));
         const float to = static_cast<float>(gain * curve.At(static_cast<int64_t>(start + count)));
-        Ramp(out.data() + start, count, from, (to - from) / float(count));
+        Ramp(out + start, count, from, (to - from) / float(count));
     }
 }
 
@@ -254,10 +254,15 @@ int64_t SecondsToSamples(double seconds) {
     return seconds > 0 ? static_cast<int64_t>(std::llround(seconds * kSampleRate)) : 0;
 }
 
-std::vector<float> RenderVoice(const Voice& v) {
-    if (v.hz <= 0 || v.gain == 0) return {};
+namespace {
+
+// Renders into the front of `out` (grown if needed, never shrunk, so one
+// buffer serves many voices); returns the voice's length.
+size_t RenderVoiceInto(const Voice& v, std::vector<float>& out) {
+    if (v.hz <= 0 || v.gain == 0) return 0;
     const EnvelopeCurve envelope(v.envelope, SecondsToSamples(v.seconds));
-    std::vector<float> out(static_cast<size_t>(envelope.length()));
+    const size_t length = static_cast<size_t>(envelope.length());
+    if (out.size() < length) out.resize(length);
     OscillatorState state;
     state.detuneLevel = static_cast<float>(v.detuneLevel);
     const bool detune = v.detuneLevel != 0;
@@ -265,7 +270,7 @@ std::vector<float> RenderVoice(const Voice& v) {
         const BakedWave wave = Bake(v);
         RunOscillators(v, wave, state,
                        detune ? &RenderBlock<BakedWave, false, 0, true> : &RenderBlock<BakedWave, false, 0, false>,
-                       out);
+                       out.data(), length);
     } else {
         state.fmIndex = static_cast<float>(FmIndexCycles(v) * kPhaseUnit);
         state.fmFall = static_cast<float>(v.fmDecay > 0 ? std::exp(-v.fmDecay / kSampleRate) : 1.0);
@@ -274,24 +279,38 @@ std::vector<float> RenderVoice(const Voice& v) {
             state.partials[k] = static_cast<float>(v.partials[static_cast<size_t>(k)]);
             if (k > 0 && state.partials[k] != 0) overtones = k;
         }
-        RunOscillators(v, Sine(), state, ChooseFmRenderer(overtones, detune), out);
+        RunOscillators(v, Sine(), state, ChooseFmRenderer(overtones, detune), out.data(), length);
     }
-    ApplyEnvelope(out, envelope, v.gain);
+    ApplyEnvelope(out.data(), length, envelope, v.gain);
+    return length;
+}
+
+}  // namespace
+
+std::vector<float> RenderVoice(const Voice& voice) {
+    std::vector<float> out;
+    out.resize(RenderVoiceInto(voice, out));
     return out;
 }
 
-const std::vector<float>& VoiceCache::Get(const Voice& voice) {
-    auto it = m_rendered.find(voice);
-    if (it == m_rendered.end()) it = m_rendered.emplace(voice, RenderVoice(voice)).first;
-    return it->second;
+void Score::Add(double startSeconds, const Voice& voice) {
+    if (voice.hz > 0 && voice.gain != 0) m_starts[voice].push_back(SecondsToSamples(startSeconds));
+}
+
+void Score::RenderInto(Mix& mix) const {
+    std::vector<float> rendered;
+    for (const auto& [voice, starts] : m_starts) {
+        const size_t length = RenderVoiceInto(voice, rendered);
+        for (int64_t start : starts) mix.Add(start, rendered.data(), length);
+    }
 }
 
 void Mix::MakeRoom(int64_t end) {
     if (!m_loop && end > size()) m_samples.resize(static_cast<size_t>(end), 0.0f);
 }
 
-void Mix::Add(int64_t startSample, const std::vector<float>& samples, double gain) {
-    const int64_t count = static_cast<int64_t>(samples.size());
+void Mix::Add(int64_t startSample, const float* samples, size_t samplesCount, double gain) {
+    const int64_t count = static_cast<int64_t>(samplesCount);
     if (count == 0 || startSample < 0) return;
     MakeRoom(startSample + count);
     const int64_t size = this->size();
@@ -302,16 +321,15 @@ void Mix::Add(int64_t startSample, const std::vector<float>& samples, double gai
     int64_t done = 0;
     while (done < count && at < size) {
         const int64_t run = std::min(count - done, size - at);
-        AddScaled(out + at, samples.data() + done, static_cast<float>(gain), static_cast<size_t>(run));
+        AddScaled(out + at, samples + done, static_cast<float>(gain), static_cast<size_t>(run));
         done += run;
         at = m_loop ? 0 : size;
     }
 }
 
-void Mix::AddVoice(double startSeconds, const Voice& voice) { Add(SecondsToSamples(startSeconds), RenderVoice(voice)); }
-
-void Mix::AddVoice(double startSeconds, const Voice& voice, VoiceCache& cache) {
-    Add(SecondsToSamples(startSeconds), cache.Get(voice));
+void Mix::AddVoice(double startSeconds, const Voice& voice) {
+    const std::vector<float> rendered = RenderVoice(voice);
+    Add(SecondsToSamples(startSeconds), rendered.data(), rendered.size());
 }
 
 void Mix::AddNoise(double startSeconds, double seconds, double gain, double smoothing, uint32_t seed) {
@@ -326,14 +344,15 @@ void Mix::AddNoise(double startSeconds, double seconds, double gain, double smoo
         const double fall = 1.0 - double(n) / double(noise.size());
         noise[n] = static_cast<float>(gain * fall * fall * filtered);
     }
-    Add(SecondsToSamples(startSeconds), noise);
+    Add(SecondsToSamples(startSeconds), noise.data(), noise.size());
 }
 
 void Mix::AddWithEcho(const Mix& other, double gain, double delaySeconds, const std::vector<double>& tapGains) {
     const int64_t delay = SecondsToSamples(delaySeconds);
-    Add(0, other.samples(), gain);
+    const std::vector<float>& source = other.samples();
+    Add(0, source.data(), source.size(), gain);
     for (size_t tap = 0; tap < tapGains.size(); ++tap)
-        Add(delay * static_cast<int64_t>(tap + 1), other.samples(), gain * tapGains[tap]);
+        Add(delay * static_cast<int64_t>(tap + 1), source.data(), source.size(), gain * tapGains[tap]);
 }
 
 std::shared_ptr<const platform::AudioClip> ToClip(std::string name, const Mix& mix, double peakDb) {

@@ -57,14 +57,17 @@ struct Voice {
 // One voice, dry, from its first sample until it falls silent.
 std::vector<float> RenderVoice(const Voice& voice);
 
-// Rendered voices by their settings: a piece repeats the same notes many
-// times, and each is rendered only once.
-class VoiceCache {
+class Mix;
+
+// Notes gathered for one mix and rendered together: a piece plays the same
+// notes many times, and each distinct one is rendered only once.
+class Score {
 public:
-    const std::vector<float>& Get(const Voice& voice);
+    void Add(double startSeconds, const Voice& voice);
+    void RenderInto(Mix& mix) const;
 
 private:
-    std::map<Voice, std::vector<float>> m_rendered;
+    std::map<Voice, std::vector<int64_t>> m_starts;  // start samples of each distinct voice
 };
 
 // A mono float buffer under construction. A one-shot grows to hold
@@ -78,11 +81,10 @@ public:
     std::vector<float>& samples() { return m_samples; }
     const std::vector<float>& samples() const { return m_samples; }
 
-    // Adds one note starting at `startSeconds`.
+    // Renders one note and adds it from `startSeconds` on.
     void AddVoice(double startSeconds, const Voice& voice);
-    void AddVoice(double startSeconds, const Voice& voice, VoiceCache& cache);
-    // Adds rendered samples, scaled by `gain`, from `startSample` on.
-    void Add(int64_t startSample, const std::vector<float>& samples, double gain = 1.0);
+    // Adds `count` rendered samples, scaled by `gain`, from `startSample` on.
+    void Add(int64_t startSample, const float* samples, size_t count, double gain = 1.0);
     // A soft noise burst (clicks, breaths), low-passed by `smoothing` 0..1.
     void AddNoise(double startSeconds, double seconds, double gain, double smoothing, uint32_t seed);
     // Adds `other` scaled by `gain`, with delayed copies (echo taps) of it.

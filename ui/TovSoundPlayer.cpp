@@ -1,9 +1,13 @@
 #include "ui/TovSoundPlayer.h"
 
+#include "platform/Engine.h"
+
 void TovSoundPlayer::Awake() {
     Instance = this;
     IsSoundOn = true;
     IsBGMOn = true;
+    // The one player of the run outlives every scene, whoever created it.
+    engine().DontDestroyOnLoad(&gameObject());
 }
 
 void TovSoundPlayer::OnDestroy() {

@@ -265,6 +265,18 @@ TEST_F(SoundPlayerTest, SecondClickRestartsTheClickRatherThanOverlappingIt) {
     EXPECT_FALSE(Playing(&TovSoundPlayer::MenuClick));
 }
 
+TEST_F(SoundPlayerTest, PlayerAndItsMusicSurviveSceneLoads) {
+    host.engine().RegisterScene("Elsewhere", [](platform::Engine& e) { e.CreateObject("SceneObject"); });
+    player->PlayBGM(true);
+    ASSERT_TRUE(host.engine().LoadSceneNow("Elsewhere"));
+    host.Step();
+    ASSERT_EQ(TovSoundPlayer::Instance, player);
+    EXPECT_TRUE(player->IsAlive());
+    EXPECT_TRUE(Playing(&TovSoundPlayer::BGM));
+    player->PlayBGM(false);
+    EXPECT_EQ(host.audio().played().size(), 1u) << "the music ran on unbroken";
+}
+
 TEST_F(SoundPlayerTest, InstanceIsClearedOnlyByTheInstanceItself) {
     platform::GameObject* second = host.engine().Instantiate("PreFab/AudioManager");
     ASSERT_NE(second, nullptr);
