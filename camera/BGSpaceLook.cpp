@@ -53,7 +53,7 @@ Rgb Gradient(float v) {
 // A faint bokeh disc: a soft body with a slightly brighter rim.
 float SoftLight(float distance, float radius) {
     if (distance >= radius) return 0;
-    const float body = 0.55f + 0.45f * Smooth(0.55f * radius, 0.9f * radius, distance);
+    const float body = 0.65f + 0.35f * Smooth(0.55f * radius, 0.9f * radius, distance);
     return body * (1 - Smooth(0.85f * radius, radius, distance));
 }
 

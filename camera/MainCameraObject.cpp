@@ -25,7 +25,7 @@ TovBGSpace* CreateBackground(platform::Engine& engine, platform::GameObject& cam
 
 }  // namespace
 
-platform::Vector3 DefaultCameraPosition() { return {5, 10.5f, -4.5f}; }
+platform::Vector3 DefaultCameraPosition() { return {5, 9, -3}; }
 
 platform::Quaternion DefaultCameraRotation() {
     const platform::Vector3 boardMiddle{5, 0, 5};

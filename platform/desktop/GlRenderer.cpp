@@ -31,6 +31,7 @@ constexpr int kLineFloatsPerVertex = 9;      // position, colour, uv
 constexpr int kParticleFloatsPerInstance = 8;  // centre, size, colour
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 // Transforms normals: the cofactor matrix of the model's 3x3 part, which is
 // the inverse transpose up to scale but stays usable when a scale is zero
@@ -212,8 +213,8 @@ void GlRenderer::Draw(const RenderFrame& frame, int framebufferWidth, int frameb
         const Camera camera(frame);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        DrawMeshes(frame, camera);
-        glDisable(GL_CULL_FACE);
+        PrepareMeshes(frame, camera);
+        DrawMeshBatches(frame, camera);
         DrawLines(frame, camera);
         DrawParticles(frame, camera);
     }
@@ -250,13 +251,16 @@ struct GlRenderer::MeshBatch {
     bool unlit, mirrored;
     BlendMode blend;
     size_t firstInstance = 0, instanceCount = 0;
+    float nearestDepth = 0;
 
     static MeshBatch For(const MeshDraw& draw)
     {
         static const Material kDefaultMaterial;
         const Material& m = draw.material ? *draw.material : kDefaultMaterial;
-        return {draw.mesh, m.mainTexture.get(), m.mainTextureScale, m.mainTextureOffset, m.unlit,
-                Determinant3(draw.model) < 0, BlendOf(m)};
+        // Non-finite values would break the sort order the batching relies on.
+        const Vector2 scale{FiniteOr(m.mainTextureScale.x, 1), FiniteOr(m.mainTextureScale.y, 1)};
+        const Vector2 offset{FiniteOr(m.mainTextureOffset.x, 0), FiniteOr(m.mainTextureOffset.y, 0)};
+        return {draw.mesh, m.mainTexture.get(), scale, offset, m.unlit, Determinant3(draw.model) < 0, BlendOf(m)};
     }
     auto Key() const
     {
@@ -264,40 +268,66 @@ struct GlRenderer::MeshBatch {
     }
 };
 
-void GlRenderer::DrawMeshes(const RenderFrame& frame, const Camera& camera)
+struct GlRenderer::MeshItem {
+    MeshBatch batch;
+    float depth;
+    const MeshDraw* draw;
+};
+
+void GlRenderer::PrepareMeshes(const RenderFrame& frame, const Camera& camera)
 {
     m_opaque.clear();
     m_blended.clear();
     for (const MeshDraw& draw : frame.meshes) {
         if (!draw.mesh) continue;
-        if (draw.material && BlendOf(*draw.material) != BlendMode::Opaque) m_blended.push_back(&draw);
-        else m_opaque.push_back(&draw);
+        MeshItem item{MeshBatch::For(draw), FiniteOr(camera.EyeDepth(draw.model), 0), &draw};
+        (item.batch.blend == BlendMode::Opaque ? m_opaque : m_blended).push_back(item);
     }
-    // Opaque order does not matter (the depth buffer sorts them), so like
-    // draws are gathered. Blended ones go farthest first, so nearer
-    // see-through surfaces blend over farther ones; ties keep scene order,
-    // and only neighbours in that order share a call.
-    std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const MeshDraw* a, const MeshDraw* b) {
-        return MeshBatch::For(*a).Key() < MeshBatch::For(*b).Key();
+    // Opaque order does not matter to the picture (the depth buffer sorts
+    // them), so like draws are gathered into one call, nearest first so
+    // that hidden pixels are rejected before they are shaded. Blended ones
+    // go farthest first, so nearer see-through surfaces blend over farther
+    // ones; ties keep scene order, and only neighbours share a call.
+    // (Eye space looks down -z: a larger z is nearer.)
+    std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+        const auto ka = a.batch.Key(), kb = b.batch.Key();
+        return ka != kb ? ka < kb : a.depth > b.depth;
     });
-    std::stable_sort(m_blended.begin(), m_blended.end(), [&](const MeshDraw* a, const MeshDraw* b) {
-        return camera.EyeDepth(a->model) < camera.EyeDepth(b->model);
-    });
+    std::stable_sort(m_blended.begin(), m_blended.end(),
+                     [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
 
     m_batches.clear();
     m_instanceData.clear();
-    for (const auto* list : {&m_opaque, &m_blended})
-        for (const MeshDraw* draw : *list) {
-            MeshBatch batch = MeshBatch::For(*draw);
-            if (m_batches.empty() || m_batches.back().Key() != batch.Key()) {
-                batch.firstInstance = m_instanceData.size() / kMeshFloatsPerInstance;
-                m_batches.push_back(batch);
+    auto gather = [&](const std::vector<MeshItem>& items) {
+        bool first = true;  // each list starts batches of its own
+        for (const MeshItem& item : items) {
+            if (first || m_batches.back().Key() != item.batch.Key()) {
+                first = false;
+                m_batches.push_back(item.batch);
+                m_batches.back().firstInstance = m_instanceData.size() / kMeshFloatsPerInstance;
+                m_batches.back().nearestDepth = item.depth;
             }
-            ++m_batches.back().instanceCount;
-            AppendInstance(*draw);
+            MeshBatch& batch = m_batches.back();
+            ++batch.instanceCount;
+            batch.nearestDepth = std::max(batch.nearestDepth, item.depth);
+            AppendInstance(*item.draw);
         }
+    };
+    gather(m_opaque);
+    m_opaqueBatchCount = m_batches.size();
+    gather(m_blended);
+    std::stable_sort(m_batches.begin(), m_batches.begin() + long(m_opaqueBatchCount),
+                     [](const MeshBatch& a, const MeshBatch& b) { return a.nearestDepth > b.nearestDepth; });
     if (m_batches.empty()) return;
 
+    glBindBuffer(GL_ARRAY_BUFFER, m_meshInstances);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_instanceData.size() * sizeof(float)), m_instanceData.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawMeshBatches(const RenderFrame& frame, const Camera& camera)
+{
+    if (m_batches.empty()) return;
     const MeshUniforms& u = m_meshUniforms;
     m_meshShader.Use();
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, camera.viewProjection.m);
@@ -313,10 +343,8 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Camera& camera)
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glBindBuffer(GL_ARRAY_BUFFER, m_meshInstances);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_instanceData.size() * sizeof(float)), m_instanceData.data(),
-                 GL_STREAM_DRAW);
     for (const MeshBatch& batch : m_batches) DrawBatch(batch);
+    glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Opaque);
 }
 
@@ -361,6 +389,7 @@ void GlRenderer::DrawBatch(const MeshBatch& batch)
     }
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(batch.instanceCount));
     m_stats.meshes += int(batch.instanceCount);
+    m_stats.triangles += long(batch.instanceCount) * (gpu->indexCount / 3);
     ++m_stats.meshBatches;
 }
 

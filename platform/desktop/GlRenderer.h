@@ -2,7 +2,8 @@
 // GlRenderer: draws a RenderFrame with OpenGL 3.3 core (through libepoxy).
 //
 // Order: backdrop, opaque meshes (depth writing, like draws instanced into
-// one call), blended meshes from back to front, line ribbons, particles. Meshes and textures go to the GPU on first
+// one call, nearest first), blended meshes from back to front, line ribbons,
+// particles. Meshes and textures go to the GPU on first
 // use (GlResourceCache). A GL context must be current for every call,
 // including the destructor.
 #include <epoxy/gl.h>
@@ -24,6 +25,7 @@ public:
     struct Stats {
         int meshes = 0;       // meshes drawn
         int meshBatches = 0;  // instanced calls they took
+        long triangles = 0;   // mesh triangles submitted
         int lines = 0;      // ribbons drawn
         int particles = 0;  // billboards drawn
         int uploads = 0;    // meshes and textures sent to the GPU
@@ -51,6 +53,7 @@ public:
 private:
     struct Camera;
     struct MeshBatch;
+    struct MeshItem;
     struct MeshUniforms {
         GLint viewProjection, uvTransform, texture, unlit, toLight, lightColor, sky, ground, cameraPosition,
             toViewer, orthographic;
@@ -63,7 +66,9 @@ private:
     };
 
     void DrawBackdrop(const RenderFrame& frame, float aspect);
-    void DrawMeshes(const RenderFrame& frame, const Camera& camera);
+    // Sorts and batches the frame's meshes and uploads their instance data.
+    void PrepareMeshes(const RenderFrame& frame, const Camera& camera);
+    void DrawMeshBatches(const RenderFrame& frame, const Camera& camera);
     void AppendInstance(const MeshDraw& draw);
     void DrawBatch(const MeshBatch& batch);
     void DrawLines(const RenderFrame& frame, const Camera& camera);
@@ -86,8 +91,9 @@ private:
     Stats m_stats;
 
     // Scratch buffers kept between frames to avoid reallocating.
-    std::vector<const MeshDraw*> m_opaque, m_blended;
+    std::vector<MeshItem> m_opaque, m_blended;
     std::vector<MeshBatch> m_batches;
+    size_t m_opaqueBatchCount = 0;
     std::vector<float> m_instanceData;
     std::vector<float> m_lineVertexData;
     std::vector<uint32_t> m_lineIndexData;

@@ -68,7 +68,11 @@ void main() {
         wrapped *= wrapped * (3.0 - 2.0 * wrapped);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uToLight + v);
-        float highlight = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, ndl);
+        // A soft highlight, about the 40th power, by multiplication (cheaper
+        // than pow on software rasterisers).
+        float s = max(dot(n, h), 0.0);
+        s *= s; s *= s; s *= s;
+        float highlight = s * s * s * s * s * 0.22 * step(0.0, ndl);
         float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
         float rim = edge * edge * edge;
         color = base.rgb * (ambient + uLightColor * wrapped * 0.6)
