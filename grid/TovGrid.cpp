@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "units/TovUnitColorRay.h"
 
 void TovGrid::Awake() {
     IsPickingPlaneShow = true;
@@ -148,7 +149,10 @@ void TovGrid::WriteToBlendingSystem() {
     BlendingSystem->Reset();
     ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) { BlendingSystem->SetBlockedInfo(pos, unit); });
     ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) { BlendingSystem->SetBlendingInfo(pos, unit); });
-    // Pass 3 (turning each ray's cells into a line) runs once ray sources exist.
+    // Rays become lines only after every colour has been written.
+    ForEachLiveUnit([&](TovPoint2D, TovUnit& unit) {
+        if (auto* raySource = dynamic_cast<TovUnitColorRay*>(&unit)) raySource->SetUpRays();
+    });
 }
 
 void TovGrid::ResetGridSystem() {

@@ -1,11 +1,14 @@
 #include "grid/TovPickingPlane.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "grid/TovGrid.h"
 #include "platform/Engine.h"
 #include "platform/Renderers.h"
+#include "units/TovUnitManager.h"
 
 void TovPickingPlane::Awake() {
     if (!OriginObject) {
@@ -57,4 +60,60 @@ platform::Vector3 TovPickingPlane::GetUnitPosInGridPos(TovPoint2D pos) const {
 
 void TovPickingPlane::ShowPlane(bool flag) {
     if (auto* renderer = GetComponent<platform::MeshRenderer>()) renderer->SetEnabled(flag);
+}
+
+// ---------------------------------------------------------------- creating units on the board
+
+TovUnit* TovPickingPlane::CreateUnitToGrid(TovPoint2D posInGrid, const TovUnitInfo& unitInfo) {
+    if (!Grid || !Grid->CheckMainGridRange(posInGrid) || Grid->GetMainGridData(posInGrid)) return nullptr;
+    TovUnitManager* factory = TovUnitManager::Instance;
+    if (!factory) {
+        engine().log().Error("TovUnitManager is missing: no unit can be created");
+        return nullptr;
+    }
+    TovUnit* unit = factory->CreateUnit_ByType(unitInfo);
+    if (!unit) return nullptr;  // the factory has logged why
+    unit->gameObject().SetParent(&Grid->gameObject());
+    unit->transform().localPosition = GetUnitPosInGridPos(posInGrid);
+    if (Grid->SetUnitToGrid(posInGrid, unit)) return unit;
+    engine().log().Error("_isSetted == false\n");
+    factory->RemoveUnit(unit);  // unregistered and destroyed: no orphan, counts stay right
+    return nullptr;
+}
+
+TovUnit* TovPickingPlane::CreateUnit_MainGrid_Force(TovPoint2D posInGrid, const TovUnitInfo& unitInfo, bool isForce) {
+    if (!Grid) return nullptr;
+    if (TovUnit* existing = Grid->GetMainGridData(posInGrid)) {
+        if (!isForce) return nullptr;
+        if (TovUnitManager::Instance) TovUnitManager::Instance->RemoveUnit(existing);
+    }
+    return CreateUnitToGrid(posInGrid, unitInfo);
+}
+
+void TovPickingPlane::CreateUnit_Internal(TovPoint2D _posInGrid, const TovUnitInfo& unitInfo) {
+    CreateUnit_MainGrid_Force(_posInGrid, unitInfo, true);
+}
+
+void TovPickingPlane::CreateUnit_GridPos(TovPoint2D posInGrid, const TovUnitInfo& unitInfo) {
+    CreateUnitToGrid(posInGrid, unitInfo);
+}
+
+void TovPickingPlane::CreateUnit_Editor(platform::Vector3 pickedPosWorld, const TovUnitInfo& unitInfo) {
+    CreateUnit_MainGrid_Force(GetMainGridPos(pickedPosWorld), unitInfo, true);
+}
+
+void TovPickingPlane::CreateUnit_Editor(platform::Vector3 pickedPosWorld, const TovUnitInfo& unitInfo, int sizeX,
+                                        int sizeY) {
+    if (!Grid) return;
+    const TovPoint2D base = GetMainGridPos(pickedPosWorld);
+    // Only the part of the block that lies on the board is visited: the rest
+    // would be refused cell by cell anyway (and a huge block must not stall).
+    const int64_t firstI = std::max<int64_t>(0, -static_cast<int64_t>(base.y));
+    const int64_t endI = std::min<int64_t>(sizeY, static_cast<int64_t>(Grid->GridSizeY) - base.y);
+    const int64_t firstJ = std::max<int64_t>(0, -static_cast<int64_t>(base.x));
+    const int64_t endJ = std::min<int64_t>(sizeX, static_cast<int64_t>(Grid->GridSizeX) - base.x);
+    for (int64_t i = firstI; i < endI; ++i)
+        for (int64_t j = firstJ; j < endJ; ++j)
+            CreateUnit_MainGrid_Force({static_cast<int32_t>(base.x + j), static_cast<int32_t>(base.y + i)}, unitInfo,
+                                      true);
 }

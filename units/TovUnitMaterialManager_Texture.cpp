@@ -1,5 +1,8 @@
 #include "units/TovUnitMaterialManager_Texture.h"
 
+#include "platform/GameObject.h"
+#include "platform/Renderers.h"
+
 platform::Color TovUnitMaterialManager_Texture::ConvertEnumToColor(eUnitColor color) {
     switch (color) {
         case eUnitColor::None: return {0, 0, 0, 0};
@@ -18,4 +21,58 @@ platform::Color TovUnitMaterialManager_Texture::ConvertEnumToColor(eUnitColor co
         case eUnitColor::Gray: return {0.5f, 0.5f, 0.5f, 1};
         default: return {0.3f, 0, 0, 1};  // Reserved, Transparent and unknown values
     }
+}
+
+namespace {
+
+using MaterialPtr = TovUnitMaterialManager_Texture::MaterialPtr;
+using MaterialTable = TovUnitMaterialManager_Texture::MaterialTable;
+
+MaterialPtr Lookup(const MaterialTable& table, eUnitColor color) {
+    const int index = static_cast<int>(color);
+    return index >= 0 && index < kUnitColorCount ? table[static_cast<size_t>(index)] : nullptr;
+}
+
+void Apply(platform::GameObject* object, MaterialPtr (TovUnitMaterialManager_Texture::*get)(eUnitColor) const,
+           eUnitColor color) {
+    auto* manager = TovUnitMaterialManager_Texture::Instance;
+    if (!object || !manager) return;
+    auto* renderer = object->GetComponent<platform::MeshRenderer>();
+    if (!renderer) return;
+    if (MaterialPtr material = (manager->*get)(color)) renderer->SetSharedMaterial(std::move(material));
+}
+
+}  // namespace
+
+MaterialPtr TovUnitMaterialManager_Texture::GetMaterial(eUnitColor color) const { return Lookup(MainMaterials, color); }
+
+MaterialPtr TovUnitMaterialManager_Texture::GetMaterial_Gradient(eUnitColor color) const {
+    return Lookup(SubMaterial, color);
+}
+
+MaterialPtr TovUnitMaterialManager_Texture::GetMaterial_GradientMain(eUnitColor color) const {
+    return Lookup(GradientMain, color);
+}
+
+MaterialTable TovUnitMaterialManager_Texture::MakeTintedTable(const platform::Material& base) {
+    MaterialTable table;
+    for (int i = 0; i < kUnitColorCount; ++i) {
+        auto material = base.Clone();
+        material->mainColor = ConvertEnumToColor(static_cast<eUnitColor>(i));
+        table[static_cast<size_t>(i)] = std::move(material);
+    }
+    return table;
+}
+
+void TovUnitMaterialManager_Texture::SetMainMaterialToObject(platform::GameObject* object, eUnitColor color) {
+    Apply(object, &TovUnitMaterialManager_Texture::GetMaterial, color);
+}
+
+void TovUnitMaterialManager_Texture::SetGradientMaterialToObject(platform::GameObject* object, eUnitColor color) {
+    Apply(object, &TovUnitMaterialManager_Texture::GetMaterial_Gradient, color);
+}
+
+void TovUnitMaterialManager_Texture::SetGradientMainMaterialToObject(platform::GameObject* object,
+                                                                     eUnitColor color) {
+    Apply(object, &TovUnitMaterialManager_Texture::GetMaterial_GradientMain, color);
 }

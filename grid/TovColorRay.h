@@ -1,0 +1,31 @@
+#pragma once
+// One ray of a ray source: the cells its line passes through (start, every
+// turning mirror, end), its colour and the drawn line. The blending system
+// records the cells while tracing; SetUpLines draws them.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Renderers.h"
+#include "units/TovPoint2D.h"
+#include "units/UnitTypes.h"
+
+class TovColorRay : public platform::Component {
+public:
+    static constexpr float kLineHeight = 0.65f;
+
+    std::vector<TovPoint2D> RayPosInGrid;
+    eUnitColor RayColor = eUnitColor::None;
+    platform::Ref<platform::LineRenderer> ColorRays;
+    std::vector<platform::Ref<platform::ParticleEffect>> Sparks;  // template effects, not driven
+    platform::Ref<platform::ParticleEffect> EndSpark;             // template effect, not driven
+
+    // Empties the cell list (its storage is kept for the next trace).
+    void Reset() { RayPosInGrid.clear(); }
+    void AddPosInGrid(TovPoint2D posInGrid) { RayPosInGrid.push_back(posInGrid); }
+    void AddPosInGrid(int x, int y) { RayPosInGrid.emplace_back(x, y); }
+    void SetColor(eUnitColor color) { RayColor = color; }
+    // One line point per recorded cell, at the cell centre 0.65 above the
+    // ground, both ends in the display colour of RayColor.
+    void SetUpLines();
+};

@@ -1,0 +1,22 @@
+#pragma once
+// A spread: paints its four neighbours (the painting is the blending
+// system's). Short body when movable, tall when fixed; a rainbow marker
+// when its colour is Transparent.
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "units/TovUnit.h"
+
+class TovUnitColorSpread : public TovUnit {
+public:
+    platform::Ref<platform::GameObject> ObjectForColor;  // the body in use
+    platform::Ref<platform::GameObject> ObjectColor_Short;
+    platform::Ref<platform::GameObject> ObjectColor_Long;
+    platform::Ref<platform::GameObject> Color_RainbowSpread;
+
+    void MakeUnitOutfit() override;
+    void SetMovable(bool isMovable) override;
+    void SetMaterial() override;
+
+    void SetRainbowSpreadColor(eUnitColor colorableColor);
+    void CheckColorableBlockColor(TovGrid& /*grid*/) {}
+};

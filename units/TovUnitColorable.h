@@ -1,0 +1,65 @@
+#pragma once
+// A target block: wants one colour. After each rebuild of the colour layer
+// the grid asks it (CheckState) whether the colour on its cell satisfies it;
+// it then blooms or wilts, plays its sound and effect on the change, and
+// shows on its quadrant pieces the colour arriving from each side.
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Renderers.h"
+#include "units/TovUnit.h"
+
+class TovUnitColorable : public TovUnit {
+public:
+    platform::Ref<platform::GameObject> ObjectForColorToBePainted;  // short or tall body
+    platform::Ref<platform::GameObject> ObjectTobe_Short;
+    platform::Ref<platform::GameObject> ObjectTobe_Long;
+    platform::Ref<platform::GameObject> TargetForComplete;  // shown while satisfied
+    bool PrevCompleteState = false;
+    bool ChangedThisTime = false;
+    platform::Ref<platform::GameObject> Color_Rainbow;
+    platform::Ref<platform::Animator> AniForColored;  // triggers "Activate", "Deactivate"
+    platform::Ref<platform::Animator> AniForFlower;   // the flower in use
+    // The ten flowers, each an animator on its own object (bool "On").
+    platform::Ref<platform::Animator> AniForFlower_Blue;
+    platform::Ref<platform::Animator> AniForFlower_BlueGreen;
+    platform::Ref<platform::Animator> AniForFlower_Green;
+    platform::Ref<platform::Animator> AniForFlower_Magenta;
+    platform::Ref<platform::Animator> AniForFlower_Marine;
+    platform::Ref<platform::Animator> AniForFlower_Orange;
+    platform::Ref<platform::Animator> AniForFlower_Purple;
+    platform::Ref<platform::Animator> AniForFlower_Red;
+    platform::Ref<platform::Animator> AniForFlower_Yellow;
+    platform::Ref<platform::Animator> AniForFlower_YellowGreen;
+    platform::Ref<platform::GameObject> Blend_Top;
+    platform::Ref<platform::GameObject> Blend_Left;
+    platform::Ref<platform::GameObject> Blend_Right;
+    platform::Ref<platform::GameObject> Blend_Bottom;
+    platform::Ref<platform::GameObject> Blend_Result;
+    eUnitColor tempNowColor = eUnitColor::None;  // rainbow target: colour now on its cell
+    eUnitColor prevNowColor = eUnitColor::None;  // rainbow target: colour it bloomed in
+    platform::Ref<platform::GameObject> TreeEffectMaterialObject;  // optional
+    platform::Ref<platform::ParticleEffect> TreeEffect;
+
+    void MakeUnitOutfit() override;
+    void SetMovable(bool isMovable) override;
+    void SetMaterial() override;
+    bool CheckState(TovGrid& grid) override;
+    bool IsCheckable() override { return true; }
+
+    void ChooseFlower(eUnitColor unitColor);
+    bool CheckColorable_BlendLayer(TovGrid& grid);
+    void CheckBlendState(TovGrid& grid);
+    void ChangeState(bool isComplete, bool changedThisTime);
+    void SetMainMaterialToObject(platform::GameObject* target, eUnitColor color);
+    void SetGradientMaterialToObject(platform::GameObject* target, eUnitColor color);
+    void SetGradientMainMaterialToObject(platform::GameObject* target, eUnitColor color);
+
+    // The flower field that blooms for a colour.
+    platform::Ref<platform::Animator>& FlowerFor(eUnitColor color);
+
+private:
+    void TintTreeEffect(eUnitColor color);
+    void PlayTreeEffect();
+    bool IsRainbow() const { return UnitInfo.UnitColor == eUnitColor::Transparent; }
+};
