@@ -1,0 +1,43 @@
+#pragma once
+// Small builders the unit templates share: a drawn piece (mesh, material,
+// placement), an empty pivot, and the measures every block agrees on.
+#include <memory>
+
+#include "content/UnitMaterials.h"
+#include "platform/Math.h"
+#include "platform/Mesh.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
+
+namespace content {
+
+// Measures of a block, in world units (one cell is 1 x 1).
+inline constexpr float kBlockWidth = 0.8f;
+inline constexpr float kShortHeight = 0.42f;  // movable bodies
+inline constexpr float kTallHeight = 0.86f;   // fixed bodies
+inline constexpr float kRaySourceHeight = 0.76f;  // above the ray lines (0.65), so beams leave the sides
+inline constexpr float kBlockBevel = 0.16f;   // of the unit cube the bodies are scaled from
+
+platform::GameObject* AddPivot(platform::Engine& engine, const char* name, platform::GameObject* parent,
+                               platform::Vector3 position = {},
+                               platform::Quaternion rotation = platform::Quaternion::Identity());
+
+// A piece drawn with `mesh` and `material` (material may be empty: nothing
+// is drawn until a material is given).
+platform::GameObject* AddPiece(platform::Engine& engine, const char* name, platform::GameObject* parent,
+                               std::shared_ptr<platform::Mesh> mesh, MaterialPtr material,
+                               platform::Vector3 position, platform::Vector3 scale = platform::Vector3::One(),
+                               platform::Quaternion rotation = platform::Quaternion::Identity());
+
+// A rounded block standing on the pivot's floor: `size` wide and deep and
+// `height` tall.
+platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platform::GameObject* parent,
+                               MaterialPtr material, float size, float height, float bevel = kBlockBevel,
+                               platform::Vector3 offset = {});
+
+std::shared_ptr<platform::Mesh> SmoothRoundedBox(float bevel);
+
+}  // namespace content

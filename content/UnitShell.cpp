@@ -1,0 +1,41 @@
+#include "content/UnitShell.h"
+
+namespace content {
+
+void AddPickColliders(platform::GameObject& root, float height) {
+    for (const char* layer : {kSelectableLayer, kInGameSelectionLayer}) {
+        auto* box = root.AddComponent<platform::BoxCollider>();
+        box->layer = layer;
+        box->center = {0, height * 0.5f, 0};
+        box->size = {0.92f, height, 0.92f};
+    }
+}
+
+platform::GameObject* BuildContactShadow(platform::Engine& engine, platform::GameObject* root) {
+    platform::GameObject* shadow = AddPiece(engine, "BlackBase", root, platform::Primitives::Plane(1.0f),
+                                            LookMaterial(UnitLook::Shadow), {-0.04f, 0.02f, 0.04f},
+                                            {1.08f, 1, 1.08f});
+    shadow->SetActive(false);
+    return shadow;
+}
+
+platform::GameObject* BuildAnchoredBase(platform::Engine& engine, platform::GameObject* root) {
+    platform::GameObject* base = AddPivot(engine, "CantMoveBox", root);
+    AddBlock(engine, "Plinth", base, LookMaterial(UnitLook::Slate), 0.94f, 0.07f, 0.3f);
+    auto stud = platform::Primitives::Cylinder(12);
+    for (float x : {-0.4f, 0.4f})
+        for (float z : {-0.4f, 0.4f})
+            AddPiece(engine, "Stud", base, stud, LookMaterial(UnitLook::Bolt), {x, 0.08f, z}, {0.07f, 0.03f, 0.07f});
+    base->SetActive(false);
+    return base;
+}
+
+platform::GameObject* BuildGhostFrame(platform::Engine& engine, platform::GameObject* root) {
+    platform::GameObject* ghost = AddPiece(engine, "GhostForMove", root, platform::Primitives::Plane(1.0f),
+                                           LookMaterial(UnitLook::Ghost), {0, 0.04f, 0}, {1.02f, 1, 1.02f});
+    ghost->AddComponent<AlphaPulse>();
+    ghost->SetActive(false);
+    return ghost;
+}
+
+}  // namespace content

@@ -1,0 +1,57 @@
+#pragma once
+// The part every unit template shares: the root with the unit's class, its
+// animator, swap slide and unit animator, the two pick colliders, the
+// "Visual" child the select and swap animations move, and the markers of
+// the unit model (anchored base on fixed blocks, contact shadow under
+// movable ones, the ghost frame while a block is held).
+#include "content/UnitAnimations.h"
+#include "content/UnitMaterials.h"
+#include "content/UnitParts.h"
+#include "platform/Animator.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Primitives.h"
+#include "units/TovPosAni.h"
+#include "units/TovUnitAnimator.h"
+
+namespace content {
+
+inline constexpr const char* kSelectableLayer = "SelectableObject";
+inline constexpr const char* kInGameSelectionLayer = "InGameSelection";
+
+template <class T>
+struct UnitShell {
+    T* unit = nullptr;
+    platform::GameObject* root = nullptr;
+    platform::GameObject* visual = nullptr;  // everything the unit looks like
+};
+
+struct ShellOptions {
+    float height = kTallHeight;  // of the pick colliders
+    bool anchoredBase = true;    // a CantMoveBoxInGame marker
+};
+
+void AddPickColliders(platform::GameObject& root, float height);
+platform::GameObject* BuildContactShadow(platform::Engine& engine, platform::GameObject* root);
+platform::GameObject* BuildAnchoredBase(platform::Engine& engine, platform::GameObject* root);
+platform::GameObject* BuildGhostFrame(platform::Engine& engine, platform::GameObject* root);
+
+template <class T>
+UnitShell<T> BuildUnitShell(platform::Engine& engine, const char* name, ShellOptions options = {}) {
+    UnitShell<T> shell;
+    shell.root = engine.CreateObject(name);
+    shell.root->template AddComponent<platform::Animator>();
+    shell.root->template AddComponent<TovPosAni>();
+    shell.root->template AddComponent<TovUnitAnimator>();
+    shell.unit = shell.root->template AddComponent<T>();
+    AddPickColliders(*shell.root, options.height);
+    shell.visual = AddPivot(engine, "Visual", shell.root);
+    shell.root->template AddComponent<UnitMotion>()->visual = shell.visual;
+
+    shell.unit->BlackBase = BuildContactShadow(engine, shell.root);
+    shell.unit->GhostForMove = BuildGhostFrame(engine, shell.root);
+    if (options.anchoredBase) shell.unit->CantMoveBoxInGame = BuildAnchoredBase(engine, shell.root);
+    return shell;
+}
+
+}  // namespace content

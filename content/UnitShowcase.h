@@ -1,0 +1,27 @@
+#pragma once
+// A board that shows every unit kind at work, for looking at the units and
+// for the end-to-end screenshot: ray sources whose rays cross, mirrors on all
+// three bases, spreads short, tall and rainbow, a colour changer, a sprout,
+// stones the rays pass over, targets in bloom and one still waiting, a held
+// block hovering and the ghosts of the blocks it could swap with.
+//
+// The scene "UnitShowcase" has its own camera (the in-game view), the unit
+// factory, the material tables and the board; it needs the unit templates
+// and the board templates registered.
+#include <string>
+
+class TovGrid;
+namespace platform { class Engine; }
+
+namespace content {
+
+inline constexpr const char* kUnitShowcaseScene = "UnitShowcase";
+
+// Places the showcase units on an initialised 10 x 10 board, rebuilds the
+// colours and runs the completion check.
+void PlaceUnitShowcase(TovGrid& grid);
+// Builds the whole scene (call from a scene builder).
+void BuildUnitShowcaseScene(platform::Engine& engine);
+void RegisterUnitShowcaseScene(platform::Engine& engine);
+
+}  // namespace content

@@ -1,0 +1,317 @@
+#include "content/UnitTemplates.h"
+
+#include <string>
+
+#include "content/UnitShell.h"
+#include "content/UnitTextures.h"
+#include "grid/TovColorRay.h"
+#include "grid/TovLineUVAni.h"
+#include "units/TovGrowSpread.h"
+#include "units/TovUnitColorChange.h"
+#include "units/TovUnitColorRay.h"
+#include "units/TovUnitColorSpread.h"
+#include "units/TovUnitDisable.h"
+#include "units/TovUnitManager.h"
+#include "units/TovUnitMultipleColor.h"
+#include "units/TovUnitReflector.h"
+
+namespace content {
+namespace {
+
+using platform::Engine;
+using platform::GameObject;
+using platform::Primitives;
+using platform::Quaternion;
+using platform::Vector3;
+
+// The direction pieces' slots: Top, Left, Right, Bottom.
+constexpr const char* kSlotNames[4] = {"Top", "Left", "Right", "Bottom"};
+constexpr float kSlotYaw[4] = {0, -90, 90, 180};  // turns +z to the slot's side
+const Vector3 kSlotDirection[4] = {{0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 0, -1}};
+
+std::string Named(const char* stem, int slot) { return std::string(stem) + "_" + kSlotNames[slot]; }
+
+// ---------------------------------------------------------------- rays
+
+void AddRayLines(Engine& e, TovUnitColorRay& source, GameObject* root) {
+    auto* scroller = root->AddComponent<TovLineUVAni>();
+    scroller->unitPerSec = 2;  // whole repeats, so the wrap of the offset never shows
+    for (int k = 0; k < 4; ++k) {
+        GameObject* object = e.CreateObject("Ray" + std::to_string(k), root);
+        auto* line = object->AddComponent<platform::LineRenderer>();
+        line->texture = RayGlowTexture();
+        line->width = 0.26f;
+        line->blend = platform::BlendMode::Additive;
+        auto* ray = object->AddComponent<TovColorRay>();
+        ray->ColorRays = line;
+
+        GameObject* sparkObject = e.CreateObject("EndSpark", object);
+        auto* spark = sparkObject->AddComponent<platform::ParticleEffect>();
+        spark->loop = true;
+        spark->emissionRate = 9;
+        spark->burstCount = 2;
+        spark->lifetime = 0.5f;
+        spark->speed = 0.45f;
+        spark->startSize = 0.11f;
+        spark->gravity = -0.6f;
+        spark->startColor = {1, 1, 1, 0.9f};
+        spark->endColor = {1, 1, 1, 0};
+        ray->EndSpark = spark;
+
+        auto* look = object->AddComponent<RayLineLook>();
+        look->line = line;
+        look->endSpark = spark;
+        look->period = 0.5f;
+
+        source.Rays[static_cast<size_t>(k)] = ray;
+        scroller->LinesForAni.emplace_back(line);
+    }
+}
+
+// ---------------------------------------------------------------- Disabled
+
+GameObject* BuildDisabled(Engine& e) {
+    auto shell = BuildUnitShell<TovUnitDisable>(e, "Disabled", {0.36f, false});
+    MaterialPtr stone = LookMaterial(UnitLook::Stone);
+    // Low enough for rays to pass over; a little askew, as stones lie.
+    AddPiece(e, "Stone", shell.visual, SmoothRoundedBox(0.3f), stone, {0, 0.15f, 0}, {0.78f, 0.3f, 0.76f},
+             Quaternion::Euler(0, 7, 0));
+    auto pebble = Primitives::Sphere(14);
+    AddPiece(e, "Pebble", shell.visual, pebble, stone, {0.2f, 0.3f, -0.14f}, {0.22f, 0.1f, 0.17f},
+             Quaternion::Euler(0, 30, 0));
+    AddPiece(e, "Pebble", shell.visual, pebble, stone, {-0.17f, 0.3f, 0.17f}, {0.15f, 0.08f, 0.13f});
+    return shell.root;
+}
+
+// ---------------------------------------------------------------- ColorSpread
+
+GameObject* BuildColorSpread(Engine& e) {
+    auto shell = BuildUnitShell<TovUnitColorSpread>(e, "ColorSpread");
+    TovUnitColorSpread& spread = *shell.unit;
+    MaterialPtr porcelain = LookMaterial(UnitLook::Porcelain);
+    spread.ObjectColor_Short = AddBlock(e, "Body_Short", shell.visual, porcelain, kBlockWidth, kShortHeight);
+    spread.ObjectColor_Long = AddBlock(e, "Body_Long", shell.visual, porcelain, kBlockWidth, kTallHeight);
+
+    // The rainbow coat over whichever body is shown.
+    GameObject* rainbow = AddPiece(e, "Color_RainbowSpread", shell.visual, SmoothRoundedBox(kBlockBevel),
+                                   LookMaterial(UnitLook::Rainbow), {});
+    auto* coat = rainbow->AddComponent<StackOnActiveBody>();
+    coat->mode = StackOnActiveBody::Mode::Fit;
+    coat->fitWidth = kBlockWidth + 0.012f;
+    coat->shortHeight = kShortHeight + 0.008f;
+    coat->longHeight = kTallHeight + 0.008f;
+    rainbow->SetActive(false);
+    spread.Color_RainbowSpread = rainbow;
+
+    // A white splash ring on top: this block paints all four neighbours.
+    GameObject* top = AddPivot(e, "Top", shell.visual);
+    for (auto* stack : {top->AddComponent<StackOnActiveBody>(), coat}) {
+        stack->shortBody = spread.ObjectColor_Short;
+        stack->longBody = spread.ObjectColor_Long;
+    }
+    auto* onTop = top->GetComponent<StackOnActiveBody>();
+    onTop->shortHeight = kShortHeight + 0.008f;
+    onTop->longHeight = kTallHeight + 0.008f;
+    MaterialPtr emblem = LookMaterial(UnitLook::Emblem);
+    AddPiece(e, "SplashRing", top, Primitives::Torus(0.2f, 0.032f, 32, 10), emblem, {0, 0.01f, 0}, {1, 0.6f, 1});
+    AddPiece(e, "SplashDot", top, Primitives::Sphere(16), emblem, {0, 0.01f, 0}, {0.13f, 0.06f, 0.13f});
+    for (int slot = 0; slot < 4; ++slot)
+        AddPiece(e, "SplashDrop", top, Primitives::Sphere(12), emblem, kSlotDirection[slot] * 0.32f,
+                 {0.07f, 0.035f, 0.07f});
+    return shell.root;
+}
+
+// ---------------------------------------------------------------- ColorRay
+
+GameObject* BuildColorRay(Engine& e) {
+    auto shell = BuildUnitShell<TovUnitColorRay>(e, "ColorRay", {kRaySourceHeight, true});
+    TovUnitColorRay& source = *shell.unit;
+    source.ObjectForColor =
+        AddBlock(e, "Body", shell.visual, LookMaterial(UnitLook::Porcelain), kBlockWidth, kRaySourceHeight);
+    MaterialPtr emblem = LookMaterial(UnitLook::Emblem);
+    // A lamp in the middle and a bold arrow towards each ray's side.
+    AddPiece(e, "Lamp", shell.visual, Primitives::Sphere(18), emblem, {0, kRaySourceHeight, 0},
+             {0.2f, 0.09f, 0.2f});
+    auto arrow = Primitives::Arrow(0.05f);
+    for (int slot = 0; slot < 4; ++slot) {
+        GameObject* piece = AddPiece(e, Named("Arrow", slot).c_str(), shell.visual, arrow, emblem,
+                                     kSlotDirection[slot] * 0.21f + Vector3{0, kRaySourceHeight - 0.01f, 0},
+                                     {0.3f, 1, 0.3f}, Quaternion::Euler(0, kSlotYaw[slot], 0));
+        piece->SetActive(false);
+        source.ColorSpreadDirArrow[static_cast<size_t>(slot)] = piece;
+    }
+    AddRayLines(e, source, shell.root);
+    return shell.root;
+}
+
+// ---------------------------------------------------------------- MultipleColorSpread
+
+GameObject* BuildMultipleColorSpread(Engine& e) {
+    constexpr float kHubHeight = 0.68f;
+    auto shell = BuildUnitShell<TovUnitMultipleColor>(e, "MultipleColorSpread", {kRaySourceHeight, true});
+    TovUnitMultipleColor& source = *shell.unit;
+    AddBlock(e, "Hub", shell.visual, LookMaterial(UnitLook::Porcelain), kBlockWidth, kHubHeight);
+    source.ObjectForColor = AddPiece(e, "Gem", shell.visual, Primitives::Sphere(18), LookMaterial(UnitLook::Lens),
+                                     {0, kHubHeight + 0.02f, 0}, {0.2f, 0.14f, 0.2f});
+    // A coloured bumper on each side, across the ray height, seen from above too.
+    auto bumper = SmoothRoundedBox(0.35f);
+    for (int slot = 0; slot < 4; ++slot) {
+        GameObject* piece = AddPiece(e, Named("Side", slot).c_str(), shell.visual, bumper,
+                                     LookMaterial(UnitLook::Lens),
+                                     kSlotDirection[slot] * 0.35f + Vector3{0, 0.64f, 0}, {0.5f, 0.22f, 0.16f},
+                                     Quaternion::Euler(0, kSlotYaw[slot], 0));
+        source.ColorSpreadDirColor[static_cast<size_t>(slot)] = piece;
+    }
+    // The ray-source arrows stay folded away: the side pieces show the directions.
+    auto arrow = Primitives::Arrow(0.05f);
+    for (int slot = 0; slot < 4; ++slot) {
+        GameObject* piece = AddPiece(e, Named("Arrow", slot).c_str(), shell.visual, arrow,
+                                     LookMaterial(UnitLook::Emblem),
+                                     kSlotDirection[slot] * 0.21f + Vector3{0, kHubHeight - 0.01f, 0},
+                                     {0.3f, 1, 0.3f}, Quaternion::Euler(0, kSlotYaw[slot], 0));
+        piece->SetActive(false);
+        source.ColorSpreadDirArrow[static_cast<size_t>(slot)] = piece;
+    }
+    AddRayLines(e, source, shell.root);
+    return shell.root;
+}
+
+// ---------------------------------------------------------------- ColorChange
+
+GameObject* BuildColorChange(Engine& e) {
+    constexpr float kPedestal = 0.14f, kCube = 0.5f;
+    auto shell = BuildUnitShell<TovUnitColorChange>(e, "ColorChange", {kPedestal + kCube + 0.05f, true});
+    TovUnitColorChange& changer = *shell.unit;
+    AddBlock(e, "Pedestal", shell.visual, LookMaterial(UnitLook::Porcelain), 0.88f, kPedestal, 0.3f);
+    // The cycle it steps through, as pips round the pedestal.
+    const eUnitColor cycle[4] = {eUnitColor::Red, eUnitColor::Green, eUnitColor::Blue, eUnitColor::Yellow};
+    const Vector3 corners[4] = {{-0.35f, 0, -0.35f}, {-0.35f, 0, 0.35f}, {0.35f, 0, 0.35f}, {0.35f, 0, -0.35f}};
+    for (int i = 0; i < 4; ++i)
+        AddPiece(e, "CyclePip", shell.visual, Primitives::Sphere(12), PaletteMaterial(cycle[i]),
+                 corners[i] + Vector3{0, kPedestal, 0}, {0.09f, 0.06f, 0.09f});
+
+    const float rest = kPedestal + kCube * 0.5f;
+    GameObject* flip = AddPivot(e, "Flip", shell.visual, {0, rest, 0});
+    changer.ObjectForColor = AddPiece(e, "Block", flip, SmoothRoundedBox(0.2f), LookMaterial(UnitLook::Porcelain),
+                                      {}, {0.64f, kCube, 0.64f});
+    AddPiece(e, "CycleMark", flip, Primitives::Plane(0.5f), LookMaterial(UnitLook::TurnArrows),
+             {0, kCube * 0.5f + 0.004f, 0});
+    changer.ColorChangeRotate = flip;
+    auto* flipAnimation = shell.root->AddComponent<ColorFlip>();
+    flipAnimation->flipper = flip;
+    flipAnimation->restHeight = rest;
+    return shell.root;
+}
+
+// ---------------------------------------------------------------- Reflector
+
+GameObject* BuildMirror(Engine& e, GameObject* pivot) {
+    GameObject* turn = AddPivot(e, "MirrorTurn", pivot);
+    turn->AddComponent<SmoothTurn>();
+    // At no turn the mirror runs upper left to lower right.
+    GameObject* mirror = AddPivot(e, "Mirror", turn, {}, Quaternion::Euler(0, 45, 0));
+    MaterialPtr chrome = LookMaterial(UnitLook::Chrome);
+    AddPiece(e, "Glass", mirror, Primitives::Cube(), LookMaterial(UnitLook::Glass), {0, 0.56f, 0},
+             {0.9f, 0.72f, 0.05f});
+    auto post = Primitives::Cylinder(14);
+    for (float x : {-0.47f, 0.47f}) AddPiece(e, "Post", mirror, post, chrome, {x, 0.52f, 0}, {0.075f, 0.84f, 0.075f});
+    AddPiece(e, "Rail", mirror, post, chrome, {0, 0.935f, 0}, {0.05f, 0.94f, 0.05f}, Quaternion::Euler(0, 0, 90));
+    AddPiece(e, "Foot", mirror, SmoothRoundedBox(0.3f), chrome, {0, 0.17f, 0}, {0.98f, 0.08f, 0.13f});
+    return turn;
+}
+
+GameObject* BuildReflector(Engine& e) {
+    auto shell = BuildUnitShell<TovUnitReflector>(e, "Reflector", {0.96f, false});
+    TovUnitReflector& reflector = *shell.unit;
+    auto disc = Primitives::Cylinder(32);
+
+    GameObject* moveBase = AddPiece(e, "ReflectorBase_Move", shell.visual, disc, LookMaterial(UnitLook::Porcelain),
+                                    {0, 0.06f, 0}, {0.8f, 0.12f, 0.8f});
+    GameObject* rotateBase = AddPivot(e, "ReflectorBase_Rotate", shell.visual);
+    AddPiece(e, "Ring", rotateBase, disc, LookMaterial(UnitLook::Bolt), {0, 0.045f, 0}, {0.9f, 0.09f, 0.9f});
+    AddPiece(e, "TurnMark", rotateBase, Primitives::Plane(0.9f), LookMaterial(UnitLook::TurnArrows),
+             {0, 0.126f, 0});
+    GameObject* fixedBase = AddPivot(e, "ReflectorBase_CantMove", shell.visual);
+    AddBlock(e, "Slab", fixedBase, LookMaterial(UnitLook::Slate), 0.9f, 0.16f, 0.25f);
+    for (float x : {-0.33f, 0.33f})
+        for (float z : {-0.33f, 0.33f})
+            AddPiece(e, "Stud", fixedBase, Primitives::Cylinder(12), LookMaterial(UnitLook::Bolt),
+                     {x, 0.165f, z}, {0.08f, 0.03f, 0.08f});
+    for (GameObject* base : {moveBase, rotateBase, fixedBase}) base->SetActive(false);
+    reflector.ReflectorBase_Move = moveBase;
+    reflector.ReflectorBase_Rotate = rotateBase;
+    reflector.ReflectorBase_CantMove = fixedBase;
+
+    GameObject* pivot = AddPivot(e, "ReflectorRotateObject", shell.visual);
+    BuildMirror(e, pivot);
+    reflector.ReflectorRotateObject = pivot;
+    return shell.root;
+}
+
+// ---------------------------------------------------------------- GrowSpread
+
+void AddLeafPair(Engine& e, SproutGrowth& growth, GameObject* axis, float offset) {
+    auto leafMesh = Primitives::Petal(0.34f, 0.2f, 0.35f, 10);
+    GameObject* cluster = AddPivot(e, "LeafPair", axis, {offset, 0.16f, 0});
+    for (float yaw : {0.f, 180.f})
+        AddPiece(e, "Leaf", cluster, leafMesh, LookMaterial(UnitLook::Porcelain), {}, Vector3::One(),
+                 Quaternion::Euler(-28, yaw + offset * 9.f, 0));
+    AddPiece(e, "Bud", cluster, Primitives::Sphere(12), LookMaterial(UnitLook::Porcelain), {0, 0.06f, 0},
+             {0.13f, 0.12f, 0.13f});
+    growth.leaves.push_back({cluster, offset, Vector3::One()});
+}
+
+GameObject* BuildGrowSpread(Engine& e) {
+    constexpr float kPotHeight = 0.34f;
+    auto shell = BuildUnitShell<TovGrowSpread>(e, "GrowSpread", {kPotHeight + 0.12f, true});
+    TovGrowSpread& sprout = *shell.unit;
+    auto* growth = shell.root->AddComponent<SproutGrowth>();
+
+    // The vine lies low along its axis and crosses the pot.
+    GameObject* axis = AddPivot(e, "GrowAxis", shell.visual);
+    sprout.ObjectForColor = AddPiece(e, "Vine", axis, SmoothRoundedBox(0.45f), LookMaterial(UnitLook::Porcelain),
+                                     {0, 0.13f, 0}, {0.7f, 0.16f, 0.16f});
+    growth->axis = axis;
+    growth->vine = sprout.ObjectForColor;
+    growth->vineThickness = {1, 0.16f, 0.16f};
+    for (float offset : {-3.f, -2.f, -1.f, 1.f, 2.f, 3.f}) AddLeafPair(e, *growth, axis, offset);
+
+    AddBlock(e, "Pot", shell.visual, LookMaterial(UnitLook::Pot), 0.7f, kPotHeight, 0.28f);
+    AddPiece(e, "Soil", shell.visual, Primitives::Cylinder(24), LookMaterial(UnitLook::Soil),
+             {0, kPotHeight + 0.002f, 0}, {0.5f, 0.01f, 0.5f});
+    sprout.ObjectForColor_Button = AddPiece(e, "Button", shell.visual, Primitives::Cylinder(24),
+                                            LookMaterial(UnitLook::Porcelain), {0, kPotHeight + 0.04f, 0},
+                                            {0.3f, 0.08f, 0.3f});
+
+    // Double arrows on the rim along the growth axis.
+    auto arrow = Primitives::Arrow(0.04f);
+    MaterialPtr emblem = LookMaterial(UnitLook::Emblem);
+    auto arrowsAlong = [&](const char* name, int slotA, int slotB) {
+        GameObject* pair = AddPivot(e, name, shell.visual);
+        for (int slot : {slotA, slotB})
+            AddPiece(e, "Arrow", pair, arrow, emblem, kSlotDirection[slot] * 0.27f + Vector3{0, kPotHeight, 0},
+                     {0.17f, 1, 0.17f}, Quaternion::Euler(0, kSlotYaw[slot], 0));
+        return pair;
+    };
+    sprout.TopBottomArrow = arrowsAlong("TopBottomArrow", 0, 3);
+    sprout.LeftRightArrow = arrowsAlong("LeftRightArrow", 1, 2);
+    sprout.TopBottomArrow->SetActive(false);
+    return shell.root;
+}
+
+}  // namespace
+
+std::string UnitTemplatePath(eUnitType type) { return std::string(TovUnitManager::kTemplateFolder) + UnitTypeName(type); }
+
+void RegisterUnitTemplates(Engine& engine) {
+    engine.RegisterTemplate(UnitTemplatePath(eUnitType::Disabled), BuildDisabled);
+    engine.RegisterTemplate(UnitTemplatePath(eUnitType::ColorSpread), BuildColorSpread);
+    engine.RegisterTemplate(UnitTemplatePath(eUnitType::Colorable), BuildColorableTemplate);
+    engine.RegisterTemplate(UnitTemplatePath(eUnitType::ColorRay), BuildColorRay);
+    engine.RegisterTemplate(UnitTemplatePath(eUnitType::ColorChange), BuildColorChange);
+    engine.RegisterTemplate(UnitTemplatePath(eUnitType::MultipleColorSpread), BuildMultipleColorSpread);
+    engine.RegisterTemplate(UnitTemplatePath(eUnitType::Reflector), BuildReflector);
+    engine.RegisterTemplate(UnitTemplatePath(eUnitType::GrowSpread), BuildGrowSpread);
+}
+
+}  // namespace content

@@ -1,0 +1,508 @@
+// The unit templates as the game builds them: every kind comes out of the
+// factory with its class, animation components, pick colliders and all the
+// pieces its class drives, and the pieces move the way the parameters say.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/Board.h"
+#include "content/BoardTemplates.h"
+#include "content/Flowers.h"
+#include "content/UnitAnimations.h"
+#include "content/UnitMaterials.h"
+#include "content/UnitTemplates.h"
+#include "grid/TovColorRay.h"
+#include "grid/TovGrid.h"
+#include "grid/TovLineUVAni.h"
+#include "grid/TovPickingPlane.h"
+#include "platform/Animator.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Renderers.h"
+#include "platform/headless/HeadlessHost.h"
+#include "units/TovGrowSpread.h"
+#include "units/TovPosAni.h"
+#include "units/TovUnitAnimator.h"
+#include "units/TovUnitColorChange.h"
+#include "units/TovUnitColorRay.h"
+#include "units/TovUnitColorSpread.h"
+#include "units/TovUnitColorable.h"
+#include "units/TovUnitDisable.h"
+#include "units/TovUnitManager.h"
+#include "units/TovUnitMaterialManager_Texture.h"
+#include "units/TovUnitMultipleColor.h"
+#include "units/TovUnitReflector.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+using platform::Vector3;
+using Materials = TovUnitMaterialManager_Texture;
+using C = eUnitColor;
+using D = eUnitDirection;
+using T = eUnitType;
+
+TovUnitInfo Info(T type, C color, bool movable, D direction = D::None,
+                 UnitDirections rays = {D::None, D::None, D::None, D::None}) {
+    TovUnitInfo info;
+    info.UnitType = type;
+    info.UnitColor = color;
+    info.IsMovable = movable;
+    info.UnitDirection = direction;
+    info.RayDirs = rays;
+    return info;
+}
+
+bool Shown(const Ref<GameObject>& piece) { return piece && piece->activeInHierarchy(); }
+
+float Height(const Ref<GameObject>& body) { return body ? body->transform().localScale.y : 0; }
+
+// The piece draws itself, with the table's main material of `color`.
+::testing::AssertionResult WearsColour(const Materials& materials, const Ref<GameObject>& piece, C color) {
+    if (!piece) return ::testing::AssertionFailure() << "piece missing";
+    auto* renderer = piece->GetComponent<platform::MeshRenderer>();
+    if (!renderer || !renderer->mesh) return ::testing::AssertionFailure() << piece->name << " draws nothing";
+    if (renderer->sharedMaterial != materials.GetMaterial(color))
+        return ::testing::AssertionFailure() << piece->name << " does not wear the " << UnitColorName(color)
+                                             << " material";
+    return ::testing::AssertionSuccess();
+}
+
+// Where a piece's local +z points in the world, flattened onto the ground.
+Vector3 FacingOnGround(const GameObject& piece) {
+    Vector3 f = piece.transform().rotation() * Vector3::Forward();
+    f.y = 0;
+    return f.Normalized();
+}
+
+bool Near(Vector3 a, Vector3 b, float tolerance = 0.02f) { return (a - b).Magnitude() < tolerance; }
+
+class UnitLooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Engine& e = host.engine();
+        content::RegisterGridPanelTemplate(e);
+        content::RegisterBlendingTileTemplate(e);
+        content::RegisterUnitTemplates(e);
+        e.BeginBatch();
+        GameObject* managers = e.CreateObject("Managers");
+        managers->AddComponent<TovUnitManager>();
+        materials = content::CreateUnitMaterialManager(e, managers);
+        e.EndBatch();
+        grid = content::BuildBoard(e);
+        grid->InitializeGrid(10);
+    }
+
+    TovUnit* Create(int x, int y, const TovUnitInfo& info) {
+        TovUnitManager::SetUnitColor(info.UnitColor, info.UnitType);
+        return grid->PickingPlane->CreateUnitToGrid({x, y}, info);
+    }
+    template <class U>
+    U* CreateAs(int x, int y, const TovUnitInfo& info) {
+        TovUnit* unit = Create(x, y, info);
+        EXPECT_NE(unit, nullptr) << UnitTypeName(info.UnitType);
+        return dynamic_cast<U*>(unit);
+    }
+    void Rebuild() {
+        grid->WriteToBlendingSystem();
+        grid->CheckAllUnitComplete();
+    }
+
+    platform::HeadlessHost host;
+    TovGrid* grid = nullptr;
+    Materials* materials = nullptr;
+};
+
+// ---------------------------------------------------------------- every kind, every piece
+
+using PieceCheck = std::function<void(const Materials&, TovUnit&, bool movable)>;
+
+void CheckBodies(const Materials& m, const Ref<GameObject>& shortBody, const Ref<GameObject>& tallBody, bool movable) {
+    ASSERT_TRUE(shortBody);
+    ASSERT_TRUE(tallBody);
+    EXPECT_EQ(Shown(shortBody), movable);
+    EXPECT_EQ(Shown(tallBody), !movable);
+    EXPECT_TRUE(WearsColour(m, movable ? shortBody : tallBody, C::Red));
+    EXPECT_GT(Height(tallBody), 1.5f * Height(shortBody)) << "a fixed body is clearly taller than a movable one";
+}
+
+void CheckSpread(const Materials& m, TovUnit& unit, bool movable) {
+    auto* spread = dynamic_cast<TovUnitColorSpread*>(&unit);
+    ASSERT_NE(spread, nullptr);
+    CheckBodies(m, spread->ObjectColor_Short, spread->ObjectColor_Long, movable);
+    ASSERT_TRUE(spread->Color_RainbowSpread);
+    EXPECT_FALSE(Shown(spread->Color_RainbowSpread));
+    spread->SetRainbowSpreadColor(C::Orange);  // the marker carries a renderer of its own
+    EXPECT_TRUE(WearsColour(m, spread->Color_RainbowSpread, C::Orange));
+}
+
+void CheckTarget(const Materials& m, TovUnit& unit, bool movable) {
+    auto* target = dynamic_cast<TovUnitColorable*>(&unit);
+    ASSERT_NE(target, nullptr);
+    CheckBodies(m, target->ObjectTobe_Short, target->ObjectTobe_Long, movable);
+    EXPECT_TRUE(WearsColour(m, target->TargetForComplete, C::Red));
+    EXPECT_FALSE(Shown(target->TargetForComplete));
+    ASSERT_TRUE(target->Color_Rainbow);
+    EXPECT_FALSE(Shown(target->Color_Rainbow));
+    ASSERT_TRUE(target->AniForColored);
+    EXPECT_TRUE(target->AniForColored->gameObject().activeSelf());
+    ASSERT_TRUE(target->TreeEffect);
+    EXPECT_FALSE(Shown(&target->TreeEffect->gameObject()));
+
+    // Ten flowers, each an animator on an object of its own; the Red one is chosen.
+    std::set<const GameObject*> flowerObjects;
+    for (C color : content::kFlowerColors) {
+        Ref<platform::Animator>& flower = target->FlowerFor(color);
+        ASSERT_TRUE(flower) << UnitColorName(color);
+        flowerObjects.insert(&flower->gameObject());
+        EXPECT_EQ(flower->gameObject().activeSelf(), color == C::Red) << UnitColorName(color);
+    }
+    EXPECT_EQ(flowerObjects.size(), 10u);
+
+    // Each quadrant wedge points to its own side; the centre sits in the middle.
+    const std::pair<Ref<GameObject>, Vector3> quadrants[] = {
+        {target->Blend_Top, {0, 0, 1}}, {target->Blend_Left, {-1, 0, 0}},
+        {target->Blend_Right, {1, 0, 0}}, {target->Blend_Bottom, {0, 0, -1}}};
+    for (const auto& [piece, side] : quadrants) {
+        ASSERT_TRUE(piece);
+        EXPECT_NE(piece->GetComponent<platform::MeshRenderer>(), nullptr) << piece->name;
+        EXPECT_TRUE(Near(FacingOnGround(*piece), side)) << piece->name;
+    }
+    ASSERT_TRUE(target->Blend_Result);
+    EXPECT_NE(target->Blend_Result->GetComponent<platform::MeshRenderer>(), nullptr);
+}
+
+void CheckRayPieces(TovUnitColorRay& source) {
+    auto* scroller = source.GetComponent<TovLineUVAni>();
+    ASSERT_NE(scroller, nullptr) << "ray textures scroll";
+    std::set<const platform::LineRenderer*> scrolled;
+    for (const auto& line : scroller->LinesForAni) scrolled.insert(line.get());
+    for (int k = 0; k < 4; ++k) {
+        const Ref<TovColorRay>& ray = source.Rays[static_cast<size_t>(k)];
+        ASSERT_TRUE(ray) << k;
+        ASSERT_TRUE(ray->ColorRays) << k;
+        EXPECT_NE(ray->ColorRays->texture, nullptr) << k;
+        EXPECT_EQ(scrolled.count(ray->ColorRays.get()), 1u) << "ray " << k << " does not scroll";
+        ASSERT_TRUE(source.ColorSpreadDirArrow[static_cast<size_t>(k)]) << k;
+    }
+}
+
+void CheckRay(const Materials& m, TovUnit& unit, bool) {
+    auto* source = dynamic_cast<TovUnitColorRay*>(&unit);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(WearsColour(m, source->ObjectForColor, C::Red));
+    CheckRayPieces(*source);
+    // RayDirs {Left}: only the Left arrow (slot 1), and it points left.
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(Shown(source->ColorSpreadDirArrow[static_cast<size_t>(slot)]), slot == 1) << slot;
+    EXPECT_TRUE(Near(FacingOnGround(*source->ColorSpreadDirArrow[1]), {-1, 0, 0}));
+}
+
+void CheckMulti(const Materials& m, TovUnit& unit, bool) {
+    auto* source = dynamic_cast<TovUnitMultipleColor*>(&unit);
+    ASSERT_NE(source, nullptr);
+    CheckRayPieces(*source);
+    // Ray 0 goes Left in Blue: the Left side piece (slot 1) shows it.
+    EXPECT_TRUE(WearsColour(m, source->ColorSpreadDirColor[1], C::Blue));
+    for (int slot : {0, 2, 3}) {
+        const Ref<GameObject>& side = source->ColorSpreadDirColor[static_cast<size_t>(slot)];
+        ASSERT_TRUE(side) << slot;
+        EXPECT_NE(side->GetComponent<platform::MeshRenderer>(), nullptr) << slot;
+    }
+}
+
+void CheckChanger(const Materials& m, TovUnit& unit, bool) {
+    auto* changer = dynamic_cast<TovUnitColorChange*>(&unit);
+    ASSERT_NE(changer, nullptr);
+    EXPECT_TRUE(WearsColour(m, changer->ObjectForColor, C::Red));
+    EXPECT_EQ(changer->AnimatorForFlip.get(), changer->GetComponent<platform::Animator>());
+}
+
+void CheckReflector(const Materials&, TovUnit& unit, bool movable) {
+    auto* reflector = dynamic_cast<TovUnitReflector*>(&unit);
+    ASSERT_NE(reflector, nullptr);
+    ASSERT_TRUE(reflector->ReflectorRotateObject);
+    ASSERT_TRUE(reflector->ReflectorBase_Move);
+    ASSERT_TRUE(reflector->ReflectorBase_Rotate);
+    ASSERT_TRUE(reflector->ReflectorBase_CantMove);
+    std::set<const GameObject*> bases{reflector->ReflectorBase_Move.get(), reflector->ReflectorBase_Rotate.get(),
+                                      reflector->ReflectorBase_CantMove.get()};
+    EXPECT_EQ(bases.size(), 3u);
+    EXPECT_EQ(Shown(reflector->ReflectorBase_Move), movable);
+    EXPECT_FALSE(Shown(reflector->ReflectorBase_Rotate));
+    EXPECT_EQ(Shown(reflector->ReflectorBase_CantMove), !movable);
+}
+
+void CheckSprout(const Materials& m, TovUnit& unit, bool) {
+    auto* sprout = dynamic_cast<TovGrowSpread*>(&unit);
+    ASSERT_NE(sprout, nullptr);
+    EXPECT_TRUE(WearsColour(m, sprout->ObjectForColor, C::Red));
+    EXPECT_TRUE(WearsColour(m, sprout->ObjectForColor_Button, C::Red));
+    EXPECT_EQ(sprout->AnimatorForGrow.get(), sprout->GetComponent<platform::Animator>());
+    // RayDirs[0] is Left: vertical growth.
+    EXPECT_TRUE(Shown(sprout->TopBottomArrow));
+    EXPECT_FALSE(Shown(sprout->LeftRightArrow));
+}
+
+TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
+    const std::pair<T, PieceCheck> kinds[] = {
+        {T::Disabled, [](const Materials&, TovUnit& u, bool) { EXPECT_NE(dynamic_cast<TovUnitDisable*>(&u), nullptr); }},
+        {T::ColorSpread, CheckSpread},
+        {T::Colorable, CheckTarget},
+        {T::ColorRay, CheckRay},
+        {T::ColorChange, CheckChanger},
+        {T::MultipleColorSpread, CheckMulti},
+        {T::Reflector, CheckReflector},
+        {T::GrowSpread, CheckSprout},
+    };
+    int x = 0;
+    for (const auto& [type, checkPieces] : kinds) {
+        for (bool movable : {false, true}) {
+            SCOPED_TRACE(std::string(UnitTypeName(type)) + (movable ? " movable" : " fixed"));
+            TovUnitInfo info = Info(type, C::Red, movable, D::Left, {D::Left, D::None, D::None, D::None});
+            info.MultipleColors = {C::Blue, C::None, C::None, C::None};
+            const int y = movable ? 6 : 2;
+            TovUnit* unit = Create(x, y, info);
+            ASSERT_NE(unit, nullptr);
+            GameObject& root = unit->gameObject();
+            EXPECT_NE(root.GetComponent<platform::Animator>(), nullptr);
+            EXPECT_NE(root.GetComponent<TovPosAni>(), nullptr);
+            EXPECT_NE(root.GetComponent<TovUnitAnimator>(), nullptr);
+            EXPECT_TRUE(unit->UnitAnimator);
+
+            // A pick straight down onto the cell finds the unit on both layers.
+            const platform::Ray down{{x + 0.5f, 5, y + 0.5f}, {0, -1, 0}};
+            for (const char* layer : {"SelectableObject", "InGameSelection"}) {
+                auto hit = platform::Physics::Raycast(host.engine(), down, 100, layer);
+                ASSERT_TRUE(hit.has_value()) << layer;
+                EXPECT_EQ(hit->object.get(), &root) << layer;
+            }
+            // The markers of the unit model follow the movable state.
+            if (unit->CantMoveBoxInGame) {
+                EXPECT_EQ(Shown(unit->CantMoveBoxInGame), !movable);
+            }
+            ASSERT_TRUE(unit->BlackBase);
+            EXPECT_EQ(Shown(unit->BlackBase), movable);
+            ASSERT_TRUE(unit->GhostForMove);
+            EXPECT_FALSE(Shown(unit->GhostForMove));
+            unit->ShowGhost(true);
+            EXPECT_EQ(Shown(unit->GhostForMove), movable);
+
+            checkPieces(*materials, *unit, movable);
+        }
+        ++x;
+    }
+    for (T reserved : {T::DrawPaint, T::RainbowColorable, T::RainbowSpread})
+        EXPECT_FALSE(host.engine().HasTemplate(content::UnitTemplatePath(reserved))) << UnitTypeName(reserved);
+}
+
+// ---------------------------------------------------------------- flowers
+
+struct FlowerLook {
+    GameObject* bloom = nullptr;
+    content::FlowerBloom* animation = nullptr;
+};
+
+FlowerLook LookOf(platform::Animator& flower) {
+    auto* animation = flower.GetComponent<content::FlowerBloom>();
+    return {animation ? animation->bloom.get() : nullptr, animation};
+}
+
+TEST_F(UnitLooks, EachFlowerBloomsOnOnAndHidesOnlyAfterItsWilt) {
+    platform::Engine& e = host.engine();
+    std::set<std::vector<const platform::Mesh*>> shapes;
+    for (C color : content::kFlowerColors) {
+        SCOPED_TRACE(UnitColorName(color));
+        e.BeginBatch();
+        platform::Animator* flower = content::BuildFlower(e, color, e.CreateObject("Pot"));
+        e.EndBatch();
+        const FlowerLook look = LookOf(*flower);
+        ASSERT_NE(look.animation, nullptr);
+        ASSERT_NE(look.bloom, nullptr);
+        EXPECT_FALSE(look.bloom->activeSelf()) << "nothing shows before the first bloom";
+
+        flower->SetBool("On", true);
+        host.Step();
+        EXPECT_TRUE(look.bloom->activeSelf());
+        EXPECT_LT(look.bloom->transform().localScale.x, 0.5f) << "the bloom grows, it does not pop";
+        host.RunFor(1.0);
+        EXPECT_FLOAT_EQ(look.animation->openness(), 1.f);
+        EXPECT_NEAR(look.bloom->transform().localScale.x, 1.f, 1e-3f);
+
+        flower->SetBool("On", false);
+        host.RunFor(0.1);
+        EXPECT_TRUE(look.bloom->activeSelf()) << "still wilting";
+        host.RunFor(1.0);
+        EXPECT_FALSE(look.bloom->activeSelf());
+
+        std::vector<platform::MeshRenderer*> renderers;
+        look.bloom->GetComponentsInChildren<platform::MeshRenderer>(renderers);
+        std::vector<const platform::Mesh*> shape;
+        for (auto* r : renderers) shape.push_back(r->mesh.get());
+        shapes.insert(shape);
+    }
+    EXPECT_EQ(shapes.size(), 10u) << "every flower has a shape of its own";
+}
+
+TEST_F(UnitLooks, ATargetBloomsWhenItsColourArrivesAndWiltsWhenItGoes) {
+    auto* source = CreateAs<TovUnitColorRay>(1, 2, Info(T::ColorRay, C::Red, false, D::None,
+                                                         {D::Right, D::None, D::None, D::None}));
+    auto* target = CreateAs<TovUnitColorable>(5, 2, Info(T::Colorable, C::Red, false));
+    ASSERT_TRUE(source && target);
+    Rebuild();
+    host.Step();
+    ASSERT_TRUE(target->AniForFlower);
+    const FlowerLook red = LookOf(*target->AniForFlower_Red);
+    EXPECT_EQ(target->AniForFlower.get(), target->AniForFlower_Red.get());
+    EXPECT_TRUE(Shown(target->TargetForComplete));
+    ASSERT_TRUE(Shown(&target->TreeEffect->gameObject()));
+    EXPECT_FALSE(target->TreeEffect->particles().empty()) << "the bloom burst plays";
+    // Red arrives from the left: the Left quadrant shows it.
+    auto* left = target->Blend_Left->GetComponent<platform::MeshRenderer>();
+    EXPECT_EQ(left->sharedMaterial, materials->GetMaterial_Gradient(C::Red));
+
+    // The ray line runs from the source to the target and its pattern keeps a fixed size.
+    const platform::LineRenderer& line = *source->Rays[0]->ColorRays;
+    ASSERT_EQ(line.points.size(), 2u);
+    auto* look = source->Rays[0]->GetComponent<content::RayLineLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_NEAR(line.textureScale.x, 4.f / look->period, 1e-3f);
+    const float offsetBefore = line.textureOffset.x;
+    host.RunFor(content::FlowerBloom::kBloomSeconds + 0.1);
+    EXPECT_NE(line.textureOffset.x, offsetBefore) << "the ray's light flows";
+    EXPECT_FLOAT_EQ(red.animation->openness(), 1.f);
+    EXPECT_TRUE(red.bloom->activeSelf());
+
+    source->RotateToNextDirection();  // the ray now goes up, away from the target
+    Rebuild();
+    host.RunFor(1.0);
+    EXPECT_FALSE(red.bloom->activeSelf());
+    EXPECT_FALSE(Shown(target->TargetForComplete));
+}
+
+// ---------------------------------------------------------------- sprout, mirror, changer, motion
+
+TEST_F(UnitLooks, ASproutGrowsAlongItsAxisStageByStage) {
+    struct Case {
+        D stage;
+        bool vertical;
+        float cells;
+        Vector3 axis;
+    };
+    const Case cases[] = {
+        {D::Left, false, 1, {1, 0, 0}},  {D::Top, false, 3, {1, 0, 0}},   {D::Right, false, 5, {1, 0, 0}},
+        {D::Bottom, false, 7, {1, 0, 0}}, {D::Top, true, 3, {0, 0, 1}},   {D::Right, true, 5, {0, 0, 1}},
+        {D::Bottom, true, 7, {0, 0, 1}},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(UnitDirectionName(c.stage)) + (c.vertical ? " vertical" : " horizontal"));
+        const UnitDirections rays{c.vertical ? D::Top : D::None, D::None, D::None, D::None};
+        auto* sprout = CreateAs<TovGrowSpread>(x, x, Info(T::GrowSpread, C::Green, false, c.stage, rays));
+        ASSERT_NE(sprout, nullptr);
+        host.RunFor(0.1);
+        auto* growth = sprout->GetComponent<content::SproutGrowth>();
+        ASSERT_NE(growth, nullptr);
+        EXPECT_NEAR(growth->shownLength(), c.cells, 0.01f);
+        ASSERT_TRUE(sprout->ObjectForColor);
+        const GameObject& vine = *sprout->ObjectForColor;
+        const Vector3 along = vine.transform().rotation() * Vector3::Right();
+        EXPECT_TRUE(Near(along, c.axis)) << along.x << "," << along.z;
+        EXPECT_NEAR(vine.transform().localScale.x, c.cells - 0.3f, 0.01f);
+        int leavesShown = 0;
+        for (const auto& leaf : growth->leaves) leavesShown += Shown(leaf.object) ? 1 : 0;
+        EXPECT_EQ(leavesShown, static_cast<int>(c.cells) - 1);
+        // Leaves wear the plant's colour.
+        for (const auto& leaf : growth->leaves) {
+            if (!Shown(leaf.object)) continue;
+            std::vector<platform::MeshRenderer*> renderers;
+            leaf.object->GetComponentsInChildren<platform::MeshRenderer>(renderers);
+            for (auto* r : renderers) EXPECT_EQ(r->sharedMaterial, materials->GetMaterial(C::Green));
+        }
+        ++x;
+    }
+
+    // A turn to the next stage grows the vine over a short while, not at once.
+    auto* sprout = CreateAs<TovGrowSpread>(5, 0, Info(T::GrowSpread, C::Green, false, D::Left));
+    host.RunFor(0.1);
+    auto* growth = sprout->GetComponent<content::SproutGrowth>();
+    sprout->RotateToNextDirection();
+    host.Step();
+    EXPECT_GT(growth->shownLength(), 1.f);
+    EXPECT_LT(growth->shownLength(), 2.f);
+    host.RunFor(1.5);
+    EXPECT_NEAR(growth->shownLength(), 3.f, 0.01f);
+}
+
+TEST_F(UnitLooks, AMirrorSwingsToItsNewTurnAndLiesAlongItsDiagonal) {
+    auto* reflector = CreateAs<TovUnitReflector>(4, 4, Info(T::Reflector, C::None, false, D::Left));
+    ASSERT_NE(reflector, nullptr);
+    reflector->UnitInfo.IsRotatable = true;
+    host.RunFor(0.1);
+    GameObject* glass = reflector->ReflectorRotateObject->FindChild("Glass");
+    ASSERT_NE(glass, nullptr);
+    auto glassRuns = [&] { return glass->transform().rotation() * Vector3::Right(); };
+    const float r = 1 / std::sqrt(2.f);
+    // Left: upper left to lower right.
+    EXPECT_TRUE(Near(glassRuns(), {r, 0, -r}) || Near(glassRuns(), {-r, 0, r}));
+
+    reflector->RotateToNextDirection();
+    host.Step();
+    const Vector3 midway = glassRuns();
+    EXPECT_FALSE(Near(midway, {r, 0, r}) || Near(midway, {-r, 0, -r})) << "the turn is shown, not jumped";
+    host.RunFor(0.5);
+    // Right: lower left to upper right.
+    EXPECT_TRUE(Near(glassRuns(), {r, 0, r}) || Near(glassRuns(), {-r, 0, -r}));
+}
+
+TEST_F(UnitLooks, AColourChangerFlipsOnceWhenCycled) {
+    auto* changer = CreateAs<TovUnitColorChange>(3, 3, Info(T::ColorChange, C::Red, false));
+    ASSERT_NE(changer, nullptr);
+    host.RunFor(0.1);
+    GameObject* flipper = changer->ObjectForColor->parent();
+    const Vector3 rest = flipper->transform().localPosition;
+    changer->RotateToNextDirection();
+    EXPECT_TRUE(WearsColour(*materials, changer->ObjectForColor, C::Green));
+    host.RunFor(0.2);
+    EXPECT_GT(platform::Quaternion::Angle(flipper->transform().localRotation, platform::Quaternion::Identity()), 30.f);
+    EXPECT_GT(flipper->transform().localPosition.y, rest.y);
+    host.RunFor(0.6);
+    EXPECT_LT(platform::Quaternion::Angle(flipper->transform().localRotation, platform::Quaternion::Identity()), 0.01f);
+    EXPECT_TRUE(Near(flipper->transform().localPosition, rest, 1e-4f));
+}
+
+TEST_F(UnitLooks, SelectLiftsTheBlockAndASwapHopsAndLandsWithoutMovingItsPlace) {
+    auto* a = CreateAs<TovUnitColorSpread>(1, 1, Info(T::ColorSpread, C::Red, true));
+    auto* b = CreateAs<TovUnitColorSpread>(4, 1, Info(T::ColorSpread, C::Blue, true));
+    ASSERT_TRUE(a && b);
+    GameObject* visual = a->gameObject().FindChild("Visual");
+    ASSERT_NE(visual, nullptr);
+    const Vector3 place = a->transform().localPosition;
+
+    a->SetSelected(true);
+    host.RunFor(0.5);
+    EXPECT_GT(visual->transform().localPosition.y, 0.1f);
+    EXPECT_EQ(a->transform().localPosition, place) << "the hover lifts the looks, not the unit";
+    a->SetSelected(false);
+    host.RunFor(0.6);
+    EXPECT_NEAR(visual->transform().localPosition.y, 0.f, 0.01f);
+
+    int swapsDone = 0;
+    a->SwapAnimation(b, [&] { ++swapsDone; });
+    host.RunFor(0.15);
+    EXPECT_GT(visual->transform().localPosition.y, 0.1f) << "mid-hop";
+    EXPECT_GT(visual->transform().localScale.y, 1.f) << "stretched in the air";
+    host.RunFor(1.0);
+    EXPECT_EQ(swapsDone, 1);
+    EXPECT_TRUE(Near(a->transform().localPosition, {4.5f, 0, 1.5f}, 1e-4f)) << "slid to the partner's place";
+    EXPECT_NEAR(visual->transform().localPosition.y, 0.f, 1e-4f);
+    EXPECT_NEAR(visual->transform().localScale.y, 1.f, 1e-4f) << "landed and settled";
+}
+
+}  // namespace
