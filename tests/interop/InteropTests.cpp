@@ -1,0 +1,199 @@
+// Interoperability of the stage and save file serializer with an independent
+// implementation of the format: Mono's BinaryFormatter, driven by the peer
+// program in tests/interop/peer/. Skipped when mcs or mono is not installed.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "stagedata/nrbf/Nrbf.h"
+#include "tests/stagedata/nrbf/NrbfTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nrbf_test::Bytes;
+
+// The peer's assembly, the library its files declare.
+const std::string kPeerLibrary = "NrbfPeer, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+struct RootClass {
+    const char* name;
+    int seeds;
+    bool gameClass;  // read with the game's allowed class names
+};
+const RootClass kRoots[] = {
+    {"TovDataHandler_V3", 200, true}, {"TovDataHandler_V2", 30, true}, {"TovDataHandler", 30, true},
+    {"TovDataManager", 30, true},     {"TovDataHandler_Save", 60, true}, {"NrbfProbe", 100, false},
+};
+
+bool hasCommand(const char* name) {
+    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command; returns its standard output, or nullopt when it fails.
+std::optional<std::string> run(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+}
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class NrbfInterop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!hasCommand("mcs") || !hasCommand("mono")) return;
+        std::string pattern = (fs::temp_directory_path() / "nrbf-interop-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        dir_ = pattern;
+        const std::string source = std::string(BLOOMLIGHT_SOURCE_DIR) + "/tests/interop/peer/NrbfPeer.cs";
+        if (!run("mcs -nologo -out:" + peer() + " " + source + " 2>&1")) {
+            setupError_ = "the peer does not compile";
+            return;
+        }
+        for (const RootClass& root : kRoots)
+            if (!run("mono " + peer() + " write " + dir_.string() + " " + root.name + " 1 " +
+                     std::to_string(root.seeds))) {
+                setupError_ = std::string("the peer failed to write ") + root.name;
+                return;
+            }
+        if (!run("mono " + peer() + " sample " + dir_.string())) setupError_ = "the peer failed to write samples";
+    }
+
+    static void TearDownTestSuite() {
+        if (!dir_.empty()) fs::remove_all(dir_);
+        dir_.clear();
+    }
+
+    void SetUp() override {
+        if (dir_.empty()) GTEST_SKIP() << "mcs and mono are needed for the interop tests";
+        ASSERT_TRUE(setupError_.empty()) << setupError_;
+    }
+
+    static std::string peer() { return (dir_ / "NrbfPeer.exe").string(); }
+    static fs::path stem(const RootClass& root, int seed) {
+        return dir_ / (std::string(root.name) + "_" + std::to_string(seed));
+    }
+
+    static nrbf::Graph readMonoFile(const RootClass& root, const Bytes& bytes) {
+        return nrbf::read(bytes, {.allowedClasses = root.gameClass ? &nrbf_test::gameClassNames() : nullptr});
+    }
+
+    // Has Mono read each file and returns its dump per file.
+    static std::map<std::string, std::string> monoDumps(const std::vector<fs::path>& files) {
+        std::string command = "mono " + peer() + " dump";
+        for (const fs::path& file : files) command += " " + file.string();
+        std::map<std::string, std::string> dumps;
+        const auto output = run(command);
+        if (!output) return dumps;
+        std::istringstream lines(*output);
+        std::string line, current;
+        while (std::getline(lines, line)) {
+            if (line.rfind("== ", 0) == 0)
+                current = line.substr(3);
+            else
+                dumps[current] += line + "\n";
+        }
+        return dumps;
+    }
+
+    static fs::path dir_;
+    static std::string setupError_;
+};
+
+fs::path NrbfInterop::dir_;
+std::string NrbfInterop::setupError_;
+
+TEST_F(NrbfInterop, ReadsMonoFilesAndRewritesThemByteForByte) {
+    int files = 0;
+    for (const RootClass& root : kRoots) {
+        for (int seed = 1; seed <= root.seeds; ++seed, ++files) {
+            const fs::path file = stem(root, seed);
+            const Bytes bytes = readBytes(file.string() + ".bin");
+            try {
+                const nrbf::Graph graph = readMonoFile(root, bytes);
+                ASSERT_EQ(nrbf::dump(graph), readText(file.string() + ".txt")) << file;
+                ASSERT_EQ(nrbf::write(graph, {.library = kPeerLibrary}), bytes) << file;
+            } catch (const std::exception& e) {
+                FAIL() << file << ": " << e.what();
+            }
+        }
+    }
+    EXPECT_GE(files, 400);
+}
+
+TEST_F(NrbfInterop, MonoReadsOurFilesAsTheSameGraphs) {
+    std::vector<fs::path> ours;
+    std::map<std::string, std::string> expected;
+    for (const RootClass& root : kRoots) {
+        for (int seed = 1; seed <= root.seeds; ++seed) {
+            const fs::path file = stem(root, seed);
+            const nrbf::Graph graph = readMonoFile(root, readBytes(file.string() + ".bin"));
+            const fs::path out = file.string() + ".ours.bin";
+            writeBytes(out, nrbf::write(graph));  // under the game's own library name
+            ours.push_back(out);
+            expected[out.string()] = readText(file.string() + ".txt");
+        }
+    }
+    const auto dumps = monoDumps(ours);
+    ASSERT_EQ(dumps.size(), ours.size()) << "the peer did not read every file";
+    for (const auto& [file, dump] : dumps) ASSERT_EQ(dump, expected[file]) << file;
+}
+
+TEST_F(NrbfInterop, HandBuiltGraphsMatchMonoByteForByte) {
+    const nrbf_test::GameLayouts peerLayouts(kPeerLibrary);
+    nrbf_test::Cell spread;  // ColorSpread, Red, at (0, 0)
+    nrbf_test::Cell multi{.x = 9, .y = 9, .unitType = 6, .unitColor = 7, .unitDirection = 2, .isMovable = true,
+                          .blendType = 4, .rayDirs = {1, 0, 3, 4}, .multipleColors = {1, 0, 5, 3}};
+    nrbf_test::StageRecord first{.index = 1, .isClear = true, .timesMin = 12.5f, .timesMax = 40.0f,
+                                 .timesAve = 12.5f, .movesMin = 7, .movesMax = 19, .movesAve = 7};
+    const std::vector<std::optional<nrbf_test::StageRecord>> records = {
+        std::nullopt, first, nrbf_test::StageRecord{.index = 2}, std::nullopt, nrbf_test::StageRecord{.index = 4}};
+    struct Sample {
+        const char* file;
+        nrbf::Graph peerGraph;
+        nrbf::Graph gameGraph;
+    };
+    Sample samples[] = {
+        {"sample_stage.bin", nrbf_test::makeStage({spread, multi}, {}, 10, 10, peerLayouts),
+         nrbf_test::makeStage({spread, multi})},
+        {"sample_save.bin", nrbf_test::makeSave(3, records, peerLayouts), nrbf_test::makeSave(3, records)},
+    };
+    std::vector<fs::path> ours;
+    for (const Sample& sample : samples) {
+        EXPECT_EQ(nrbf::write(sample.peerGraph, {.library = kPeerLibrary}), readBytes(dir_ / sample.file))
+            << sample.file;
+        ours.push_back(dir_ / (std::string("ours_") + sample.file));
+        writeBytes(ours.back(), nrbf::write(sample.gameGraph));
+    }
+    const auto dumps = monoDumps(ours);
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        EXPECT_EQ(dumps.at(ours[i].string()), nrbf::dump(samples[i].gameGraph)) << ours[i];
+}
+
+}  // namespace
