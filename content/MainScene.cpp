@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Primitives.h"
 #include "platform/Renderers.h"
+#include "progress/TovStageManager.h"
 #include "ui/TovUIExitMenu.h"
 #include "ui/TovUIInGame.h"
 
@@ -44,6 +45,8 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     if (camera) camera->FactorToTablet = settings.FactorToTablet;
 
     platform::GameObject* managerObject = engine.CreateObject("GameManager");
+    // The game manager finds the stage records on its own object when it is created.
+    managerObject->AddComponent<TovStageManager>();
     auto* gameManager = managerObject->AddComponent<TovGameManager>();
     gameManager->StageIndexMax = settings.StageIndexMax;
     gameManager->Grid = grid;
