@@ -10,13 +10,19 @@ public:
 
     // Called when a frame's work is done at time `now`. Returns the seconds
     // to wait before the next frame starts, so that frames start one period
-    // apart. With vertical sync on the swap already paces the loop, so there
-    // is no wait. A target of 0 or less means the default rate. Frames that
+    // apart. With vertical sync on the swap paces the loop and there is no
+    // wait, unless the swap returns early. A target of 0 or less means the default rate. Frames that
     // run late start at once; once the schedule falls a whole period behind
     // it restarts from now rather than rushing frames to catch up.
-    double WaitSeconds(double now, int targetFrameRate, int vSyncCount);
+    // With vertical sync on, `refreshRate` (Hz, 0 when unknown) bounds the
+    // rate from above in case the swap does not block.
+    double WaitSeconds(double now, int targetFrameRate, int vSyncCount, int refreshRate = 0);
 
 private:
+    static constexpr double kVSyncSlack = 0.9;  // schedule period as a share of the display's
+
+    double WaitForPeriod(double now, double period);
+
     double m_frameStart = 0;  // when the frame that just ended was due
     bool m_started = false;
 };

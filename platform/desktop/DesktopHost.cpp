@@ -142,6 +142,8 @@ bool DesktopHost::Open(const HostOptions& options)
     const int width = std::clamp(options.width, kMinWindowSide, kMaxWindowSide);
     const int height = std::clamp(options.height, kMinWindowSide, kMaxWindowSide);
     m_window = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
+    if (GLFWmonitor* primary = glfwGetPrimaryMonitor())
+        if (const GLFWvidmode* mode = glfwGetVideoMode(primary)) m_refreshRate = mode->refreshRate;
     if (!m_window) {
         Close();
         return Fail("bloomlight: cannot open a window: " + LastGlfwError());
@@ -362,7 +364,7 @@ int DesktopHost::Run(const HostOptions& options)
     if (!Open(options)) return 1;
     while (TickFrame()) {
         const Application& app = m_engine.application();
-        const double wait = m_pacer.WaitSeconds(Now(), app.targetFrameRate, app.vSyncCount);
+        const double wait = m_pacer.WaitSeconds(Now(), app.targetFrameRate, app.vSyncCount, m_refreshRate);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     Close();

@@ -95,6 +95,7 @@ private:
     int m_swapInterval = -1;
     int m_logListener = 0;
     long m_frames = 0;
+    int m_refreshRate = 0;  // of the primary monitor, Hz; 0 when unknown
     double m_lastTick = -1;
     double m_firstFrameSeconds = 0;
     std::chrono::steady_clock::time_point m_openedAt;

@@ -26,7 +26,10 @@ TEST(FramePacerTest, WaitsSoFramesStartOnePeriodApart)
          {0.0, 1.0 / 60 - 0.002, 1.0 / 60 - 0.004}},
         {"a late frame starts the next at once", 60, 0, {0.0, 0.020}, {0.0, 0.0}},
         {"a long stall restarts the schedule", 60, 0, {0.0, 0.5, 0.501}, {0.0, 0.0, 1.0 / 60 - 0.001}},
-        {"vertical sync paces by itself", 60, 1, {0.0, 0.001, 0.002}, {0.0, 0.0, 0.0}},
+        {"a blocking swap paces by itself", 60, 1, {0.0, 1.0 / 60, 2.0 / 60, 3.0 / 60}, {0.0, 0.0, 0.0, 0.0}},
+        {"a swap that does not block is paced just above the display's rate", 60, 1, {0.0, 0.001},
+         {0.0, 0.9 / 60 - 0.001}},
+        {"every second refresh", 60, 2, {0.0, 0.001}, {0.0, 1.8 / 60 - 0.001}},
         {"zero target means the default", 0, 0, {0.0, 0.0}, {0.0, 1.0 / 60}},
     };
     for (const PacingCase& c : cases) {
