@@ -1,12 +1,11 @@
 #include "progress/TovDataHandler_Save.h"
 
-#include <exception>
+#include <span>
 #include <string>
 
-#include "platform/Files.h"
 #include "platform/Log.h"
-#include "progress/TovISaver.h"
 #include "stagedata/SaveRecords.h"
+#include "stagedata/TovFileManager.h"
 
 namespace {
 // Drops the handler's copy of the records however the save ends.
@@ -24,36 +23,21 @@ void TovDataHandler_Save::SaveToFile(const std::filesystem::path& filePath, int 
     CopyUnitInfo_ToSaveData(stageInfo);
     ResetOnExit reset{*this};
     m_log.Info("filePath : " + filePath.string() + "\n");
-
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = SaveRecords::Encode(LastStageIndex, StageInfoAll);
-    } catch (const std::exception& e) {
-        m_log.Error(std::string("Failed to serialize. Reason: ") + e.what());
-        throw TovSaveError(e.what());
-    }
-    // Atomic: a crash or a full disk leaves the previous save whole.
-    std::string error;
-    if (!platform::WriteFileAtomically(filePath, bytes, &error))
-        throw TovSaveError("the save file " + filePath.string() + " could not be written: " + error);
+    // Written whole and atomically: a crash or a full disk leaves the previous save intact.
+    TovFileManager::Serialize_SaveFile(filePath.string(),
+                                       [&] { return SaveRecords::Encode(LastStageIndex, StageInfoAll); });
 }
 
 void TovDataHandler_Save::LoadFromFile(const std::filesystem::path& filePath, int& lastStageIndex,
                                        TovStageInfoArray& stageInfo) {
     m_log.Info("LoadFromFile\n");
     Reset();
-    std::string error;
-    auto bytes = platform::ReadFileBytes(filePath, &error);
-    if (!bytes) throw TovSaveError("the save file " + filePath.string() + " could not be opened: " + error);
-
     SaveRecords::Contents loaded;
-    try {
-        // A save of a game with more stages does not fit the records.
-        loaded = SaveRecords::Decode(*bytes, stageInfo.size());
-    } catch (const std::exception& e) {
-        m_log.Error(std::string("Failed to deserialize. Reason: ") + e.what());
-        throw TovSaveError(e.what());
-    }
+    // A save of a game with more stages does not fit the records: refused
+    // before anything is handed over.
+    TovFileManager::Deserialize_LoadFile(filePath.string(), [&](std::span<const uint8_t> bytes) {
+        loaded = SaveRecords::Decode(bytes, stageInfo.size());
+    });
     LoadGridData_FromGridInfo(loaded.LastStageIndex, loaded.StageInfoAll, lastStageIndex, stageInfo);
 }
 

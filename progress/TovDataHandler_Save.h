@@ -18,8 +18,10 @@ public:
     int32_t LastStageIndex = 1;
     TovStageInfoArray StageInfoAll;  // held only while a save is being written
 
-    // Both throw TovSaveError (after logging the serializer's line for a
-    // format problem).
+    // Both go through TovFileManager and let its errors propagate: a file
+    // that cannot be opened or written (TovFileError), content that is
+    // damaged or foreign (nrbf::FormatError, after "Failed to deserialize.
+    // Reason: "), records that cannot be encoded (nrbf::WriteError).
     void SaveToFile(const std::filesystem::path& filePath, int lastStageIndex, const TovStageInfoArray& stageInfo);
     // Reads the whole file before touching `stageInfo`: a file that fails
     // leaves the caller's records and resume stage as they were. A file with

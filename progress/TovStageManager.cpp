@@ -14,8 +14,13 @@ void TovStageManager::Initialize(int stageIndexMax) {
     MaxClearStageIndex = 0;
     m_SavingBlocked = false;
 
+    // Each stage's record carries its own number from the start, so a save
+    // shorter than the game leaves records that still name their stage.
     StageInfoAll.assign(static_cast<size_t>(StageIndexMax) + 1, nullptr);
-    for (auto& record : StageInfoAll) record = std::make_shared<TovStageInfo>();
+    for (size_t i = 0; i < StageInfoAll.size(); ++i) {
+        StageInfoAll[i] = std::make_shared<TovStageInfo>();
+        if (i > 0) StageInfoAll[i]->Index = static_cast<int32_t>(i);
+    }
 
     if (TovProcess::GetPlatform == ePlatform::Steam)
         DataSaver = std::make_unique<TovSaver_SteamCloud>(engine().log());
