@@ -43,6 +43,7 @@ std::string UsageText() {
            "  --fullscreen        start full screen\n"
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
+           "  --showcase          show every unit kind on one board instead of the game\n"
            "  --help              show this text\n";
 }
 
@@ -61,6 +62,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             options.settings.ExecuteMode = eExecMode::Editor;
         } else if (arg == "--dev") {
             options.settings.IsDevBuild = true;
+        } else if (arg == "--showcase") {
+            options.showcase = true;
         } else if (arg == "--fullscreen") {
             options.fullScreen = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::string dataDir;    // empty: "data" beside the executable
     std::string prefsFile;  // empty: the user's configuration folder
     bool showHelp = false;
+    bool showcase = false;  // start the unit showcase scene instead of the game
 };
 
 struct ParseResult {

@@ -16,6 +16,8 @@ using platform::Primitives;
 using platform::Quaternion;
 using platform::Vector3;
 
+constexpr float kFlowerScale = 2.1f;
+
 StackOnActiveBody* StackOn(GameObject* piece, const TovUnitColorable& target, float extra) {
     auto* stack = piece->AddComponent<StackOnActiveBody>();
     stack->shortBody = target.ObjectTobe_Short;
@@ -50,7 +52,9 @@ GameObject* BuildSatisfiedRing(Engine& e, GameObject* top) {
 }
 
 void BuildFlowers(Engine& e, TovUnitColorable& target, GameObject* top) {
+    // The flower is the reward: it stands well clear of the block's top.
     GameObject* bed = AddPivot(e, "Flowers", top, {0, 0.01f, 0});
+    bed->transform().localScale = {kFlowerScale, kFlowerScale, kFlowerScale};
     platform::Ref<platform::Animator>* slots[10] = {
         &target.AniForFlower_Red,    &target.AniForFlower_Orange,    &target.AniForFlower_Yellow,
         &target.AniForFlower_YellowGreen, &target.AniForFlower_Green, &target.AniForFlower_BlueGreen,

@@ -294,6 +294,12 @@ void RayLineLook::LateApply() {
     for (size_t i = 1; i < points.size(); ++i) length += platform::Distance(points[i - 1], points[i]);
     const bool drawn = points.size() >= 2 && length > 0;
     if (drawn) line->textureScale = {length / std::max(period, 0.01f), 1};
+    if (core) {
+        core->points = points;
+        core->textureScale = line->textureScale;
+        core->startColor = platform::Color::Lerp(line->startColor, platform::Color::White(), coreWhiteness);
+        core->endColor = platform::Color::Lerp(line->endColor, platform::Color::White(), coreWhiteness);
+    }
     if (!endSpark) return;
     platform::ParticleEffect& spark = *endSpark;
     if (drawn) {

@@ -189,13 +189,16 @@ private:
 };
 
 // Dresses one ray line: the texture repeats once per `period` world units
-// along the line whatever its length, and the end spark sits where the
-// line ends and sparkles while the line is drawn.
+// along the line whatever its length, a thin near-white core follows the
+// line (so a ray still reads over tiles of its own colour), and the end
+// spark sits where the line ends and sparkles while the line is drawn.
 class RayLineLook : public platform::Component {
 public:
     platform::Ref<platform::LineRenderer> line;
+    platform::Ref<platform::LineRenderer> core;  // optional
     platform::Ref<platform::ParticleEffect> endSpark;
     float period = 0.5f;
+    float coreWhiteness = 0.75f;  // 0: the ray's colour, 1: white
 
     void LateApply();
     void Update() override { LateApply(); }

@@ -41,7 +41,7 @@ MaterialPtr BuildLook(UnitLook look) {
         case UnitLook::Shadow:
             return Unlit(Make("Shadow", {0.05f, 0.04f, 0.08f, 0.42f}, SoftShadowTexture()), BlendMode::Transparent);
         case UnitLook::Ghost: return Unlit(Make("Ghost", {1, 0.95f, 0.7f, 0.8f}, FrameTexture()), BlendMode::Additive);
-        case UnitLook::Glass: return Glowing(Make("Glass", {0.86f, 0.95f, 1}, MirrorTexture()), 0.16f);
+        case UnitLook::Glass: return Glowing(Make("Glass", {0.92f, 0.97f, 1}, MirrorTexture()), 0.45f);
         case UnitLook::Chrome: return Glowing(Make("Chrome", {0.8f, 0.83f, 0.9f}), 0.06f);
         case UnitLook::Rainbow: return Glowing(Make("Rainbow", {1, 1, 1}, RainbowTexture()), 0.08f);
         case UnitLook::Lens: return Make("Lens", {0.72f, 0.74f, 0.79f});
@@ -50,6 +50,7 @@ MaterialPtr BuildLook(UnitLook look) {
         case UnitLook::TurnArrows:
             return Unlit(Make("TurnArrows", {1, 1, 1, 0.92f}, TurnArrowsTexture()), BlendMode::Transparent);
         case UnitLook::Pot: return Glowing(Make("Pot", {0.93f, 0.89f, 0.82f}), 0.03f);
+        case UnitLook::Crystal: return Glowing(Make("Crystal", {0.36f, 0.62f, 0.84f}), 0.1f);
     }
     return Make("Unknown", {1, 1, 1});
 }

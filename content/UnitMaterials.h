@@ -50,6 +50,7 @@ enum class UnitLook {
     Soil,        // the earth a flower grows from
     TurnArrows,  // the turn symbol on rotatable bases and colour changers
     Pot,         // the sprout's pot
+    Crystal,     // the mirror block's two halves
 };
 MaterialPtr LookMaterial(UnitLook look);
 

@@ -40,4 +40,9 @@ platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platf
 
 std::shared_ptr<platform::Mesh> SmoothRoundedBox(float bevel);
 
+// Half of the unit cube cut along its x-z diagonal: the corner at (-0.5, -0.5)
+// in x-z is kept, the cut face runs from (0.5, -0.5) to (-0.5, 0.5). Flat
+// shaded, y from -0.5 to 0.5.
+std::shared_ptr<platform::Mesh> HalfCubePrism();
+
 }  // namespace content

@@ -79,6 +79,7 @@ public:
     void Start() override {
         if (!grid) return;
         grid->InitializeGrid(10);
+        grid->ShowPickingPlane(false);  // as in play: no editor overlay, no cell cursor
         PlaceUnitShowcase(*grid);
     }
 };
@@ -104,15 +105,17 @@ void PlaceUnitShowcase(TovGrid& grid) {
 
 void BuildUnitShowcaseScene(platform::Engine& engine) {
     platform::GameObject* cameraObject = engine.CreateObject("MainCamera");
-    cameraObject->transform().localPosition = {1, 6, 1};
-    cameraObject->transform().localRotation = platform::Quaternion::Euler(45, 45, 0);
+    cameraObject->transform().localPosition = kShowcaseCameraPosition;
+    cameraObject->transform().localRotation = platform::Quaternion::Euler(kShowcaseCameraPitch, kShowcaseCameraYaw, 0);
     auto* camera = cameraObject->AddComponent<platform::Camera>();
     camera->orthographic = true;
-    camera->orthographicSize = 5;
+    camera->orthographicSize = kShowcaseCameraSize;
     camera->backgroundColor = BGSpaceClearColor();
     platform::GameObject* backdrop = engine.CreateObject("Backdrop", cameraObject);
     backdrop->transform().localPosition = {0, 0, 200};
-    backdrop->transform().localScale = {20 * 16.f / 9.f, 20, 1};
+    // A little larger than the view, so a wider window still sees no edge.
+    const float backdropHeight = 2.2f * kShowcaseCameraSize;
+    backdrop->transform().localScale = {backdropHeight * 2, backdropHeight, 1};
     auto* backdropRenderer = backdrop->AddComponent<platform::MeshRenderer>();
     backdropRenderer->mesh = platform::Primitives::Quad();
     backdropRenderer->SetSharedMaterial(BGSpaceMaterial());

@@ -10,12 +10,20 @@
 // and the board templates registered.
 #include <string>
 
+#include "platform/Math.h"
+
 class TovGrid;
 namespace platform { class Engine; }
 
 namespace content {
 
 inline constexpr const char* kUnitShowcaseScene = "UnitShowcase";
+
+// The showcase camera: the in-game iso angles, framed so the whole board
+// and the tall pieces on its far corner fit a 16:9 view.
+inline constexpr platform::Vector3 kShowcaseCameraPosition{-1.0f, 8.84f, -1.0f};
+inline constexpr float kShowcaseCameraPitch = 45, kShowcaseCameraYaw = 45;
+inline constexpr float kShowcaseCameraSize = 6.1f;
 
 // Places the showcase units on an initialised 10 x 10 board, rebuilds the
 // colours and runs the completion check.

@@ -1,5 +1,6 @@
 #include "content/UnitTemplates.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/UnitShell.h"
@@ -40,7 +41,7 @@ void AddRayLines(Engine& e, TovUnitColorRay& source, GameObject* root) {
         GameObject* object = e.CreateObject("Ray" + std::to_string(k), root);
         auto* line = object->AddComponent<platform::LineRenderer>();
         line->texture = RayGlowTexture();
-        line->width = 0.26f;
+        line->width = 0.3f;
         line->blend = platform::BlendMode::Additive;
         auto* ray = object->AddComponent<TovColorRay>();
         ray->ColorRays = line;
@@ -58,8 +59,17 @@ void AddRayLines(Engine& e, TovUnitColorRay& source, GameObject* root) {
         spark->endColor = {1, 1, 1, 0};
         ray->EndSpark = spark;
 
+        // A thin hot core over the coloured glow.
+        GameObject* coreObject = e.CreateObject("Core", object);
+        auto* core = coreObject->AddComponent<platform::LineRenderer>();
+        core->texture = RayGlowTexture();
+        core->width = 0.1f;
+        core->blend = platform::BlendMode::Additive;
+        scroller->LinesForAni.emplace_back(core);
+
         auto* look = object->AddComponent<RayLineLook>();
         look->line = line;
+        look->core = core;
         look->endSpark = spark;
         look->period = 0.5f;
 
@@ -208,35 +218,41 @@ GameObject* BuildColorChange(Engine& e) {
 GameObject* BuildMirror(Engine& e, GameObject* pivot) {
     GameObject* turn = AddPivot(e, "MirrorTurn", pivot);
     turn->AddComponent<SmoothTurn>();
-    // At no turn the mirror runs upper left to lower right.
+    // A crystal block split along its diagonal by a silver pane that stands
+    // proud of the top: seen from above the pane is a bright line across the
+    // block whichever way the view looks, so both turns read at a glance.
+    constexpr float kBlock = 0.6f, kFloor = 0.12f, kHeight = 0.4f;
+    MaterialPtr crystal = LookMaterial(UnitLook::Crystal);
+    auto prism = HalfCubePrism();
+    for (float yaw : {0.f, 180.f})
+        AddPiece(e, "Crystal", turn, prism, crystal, {0, kFloor + kHeight * 0.5f, 0}, {kBlock, kHeight, kBlock},
+                 Quaternion::Euler(0, yaw, 0));
+    // At no turn the pane runs upper left to lower right.
     GameObject* mirror = AddPivot(e, "Mirror", turn, {}, Quaternion::Euler(0, 45, 0));
-    MaterialPtr chrome = LookMaterial(UnitLook::Chrome);
-    AddPiece(e, "Glass", mirror, Primitives::Cube(), LookMaterial(UnitLook::Glass), {0, 0.56f, 0},
-             {0.9f, 0.72f, 0.05f});
-    auto post = Primitives::Cylinder(14);
-    for (float x : {-0.47f, 0.47f}) AddPiece(e, "Post", mirror, post, chrome, {x, 0.52f, 0}, {0.075f, 0.84f, 0.075f});
-    AddPiece(e, "Rail", mirror, post, chrome, {0, 0.935f, 0}, {0.05f, 0.94f, 0.05f}, Quaternion::Euler(0, 0, 90));
-    AddPiece(e, "Foot", mirror, SmoothRoundedBox(0.3f), chrome, {0, 0.17f, 0}, {0.98f, 0.08f, 0.13f});
+    const float diagonal = kBlock * std::sqrt(2.f);
+    AddPiece(e, "Glass", mirror, Primitives::Cube(), LookMaterial(UnitLook::Glass),
+             {0, kFloor + (kHeight + 0.03f) * 0.5f, 0}, {diagonal + 0.03f, kHeight + 0.03f, 0.055f});
     return turn;
 }
 
 GameObject* BuildReflector(Engine& e) {
-    auto shell = BuildUnitShell<TovUnitReflector>(e, "Reflector", {0.96f, false});
+    auto shell = BuildUnitShell<TovUnitReflector>(e, "Reflector", {0.72f, false});
     TovUnitReflector& reflector = *shell.unit;
     auto disc = Primitives::Cylinder(32);
 
     GameObject* moveBase = AddPiece(e, "ReflectorBase_Move", shell.visual, disc, LookMaterial(UnitLook::Porcelain),
                                     {0, 0.06f, 0}, {0.8f, 0.12f, 0.8f});
     GameObject* rotateBase = AddPivot(e, "ReflectorBase_Rotate", shell.visual);
-    AddPiece(e, "Ring", rotateBase, disc, LookMaterial(UnitLook::Bolt), {0, 0.045f, 0}, {0.9f, 0.09f, 0.9f});
-    AddPiece(e, "TurnMark", rotateBase, Primitives::Plane(0.9f), LookMaterial(UnitLook::TurnArrows),
-             {0, 0.126f, 0});
+    // The turn arrows run round the block, outside its sides.
+    AddPiece(e, "Ring", rotateBase, disc, LookMaterial(UnitLook::Bolt), {0, 0.06f, 0}, {0.96f, 0.12f, 0.96f});
+    AddPiece(e, "TurnMark", rotateBase, Primitives::Plane(1.0f), LookMaterial(UnitLook::TurnArrows),
+             {0, 0.124f, 0});
     GameObject* fixedBase = AddPivot(e, "ReflectorBase_CantMove", shell.visual);
-    AddBlock(e, "Slab", fixedBase, LookMaterial(UnitLook::Slate), 0.9f, 0.16f, 0.25f);
+    AddBlock(e, "Slab", fixedBase, LookMaterial(UnitLook::Slate), 0.9f, 0.12f, 0.25f);
     for (float x : {-0.33f, 0.33f})
         for (float z : {-0.33f, 0.33f})
             AddPiece(e, "Stud", fixedBase, Primitives::Cylinder(12), LookMaterial(UnitLook::Bolt),
-                     {x, 0.165f, z}, {0.08f, 0.03f, 0.08f});
+                     {x, 0.125f, z}, {0.08f, 0.03f, 0.08f});
     for (GameObject* base : {moveBase, rotateBase, fixedBase}) base->SetActive(false);
     reflector.ReflectorBase_Move = moveBase;
     reflector.ReflectorBase_Rotate = rotateBase;

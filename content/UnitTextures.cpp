@@ -69,9 +69,9 @@ std::shared_ptr<platform::Texture> RayGlowTexture() {
         // One comet-like pulse per repeat: a bright head with a fading tail.
         const float phase = u - std::floor(u);
         const float pulse = std::pow(phase, 3.0f) * (1 - Smooth(0.9f, 1.0f, phase));
-        const float brightness = 0.55f + 0.45f * pulse;
+        const float brightness = 0.7f + 0.3f * pulse;
         rgba[0] = rgba[1] = rgba[2] = std::min(1.0f, brightness + core * 0.35f);
-        rgba[3] = std::clamp(glow * (0.7f + 0.3f * pulse) + core * 0.25f, 0.f, 1.f);
+        rgba[3] = std::clamp(glow * (0.8f + 0.2f * pulse) + core * 0.3f, 0.f, 1.f);
     });
     return texture;
 }

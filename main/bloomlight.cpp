@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "content/Content.h"
+#include "content/UnitShowcase.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/desktop/DesktopHost.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
         std::cerr << desktop.error() << "\n";
         return 1;
     }
-    engine.LoadSceneNow("MainScene");
+    engine.LoadSceneNow(options.showcase ? content::kUnitShowcaseScene : "MainScene");
     const int status = desktop.Run(host);
     if (status != 0) std::cerr << desktop.error() << "\n";
     return status;
