@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "stagedata/StageRecords.h"
 #include "stagedata/nrbf/Nrbf.h"
 #include "tests/stagedata/nrbf/NrbfTestSupport.h"
 
@@ -83,6 +84,7 @@ protected:
                 return;
             }
         if (!run("mono " + peer() + " sample " + dir_.string())) setupError_ = "the peer failed to write samples";
+        if (!run("mono " + peer() + " stages " + dir_.string())) setupError_ = "the peer failed to write stages";
     }
 
     static void TearDownTestSuite() {
@@ -194,6 +196,83 @@ TEST_F(NrbfInterop, HandBuiltGraphsMatchMonoByteForByte) {
     const auto dumps = monoDumps(ours);
     for (std::size_t i = 0; i < ours.size(); ++i)
         EXPECT_EQ(dumps.at(ours[i].string()), nrbf::dump(samples[i].gameGraph)) << ours[i];
+}
+
+// The stages the peer's "stages" command writes, as typed records.
+std::vector<TovStageObject> peerStages() {
+    using D = eUnitDirection;
+    using C = eUnitColor;
+    auto cell = [](eUnitType type, C color, D direction = D::None) {
+        TovUnitInfo_ToSave_V2 record;
+        record.UnitType = type;
+        record.UnitColor = color;
+        record.UnitDirection = direction;
+        return record;
+    };
+    TovSavedGridInfo_V2 board(10, 10);
+    board.Set(0, 0, cell(eUnitType::ColorSpread, C::Red));
+    TovUnitInfo_ToSave_V2 ray = cell(eUnitType::ColorRay, C::Green, D::Right);
+    ray.IsRotatable = true;
+    ray.BlendType = eBlendType::Additive;
+    ray.RayDirs = {D::Top, D::None, D::Left, D::None};
+    board.Set(3, 4, ray);
+    board.Set(5, 0, cell(eUnitType::Colorable, C::Magenta));
+    TovUnitInfo_ToSave_V2 multi = cell(eUnitType::MultipleColorSpread, C::Blue, D::Top);
+    multi.IsMovable = true;
+    multi.BlendType = eBlendType::OilPaints;
+    multi.RayDirs = {D::Left, D::None, D::Right, D::Bottom};
+    multi.MultipleColors = {C::Red, C::None, C::Green, C::Yellow};
+    board.Set(9, 9, multi);
+
+    TovDataHandler_V3 v3;
+    v3.SavedGridInfo = board;
+    v3.CameraInfo.PosX = 4.5f;
+    v3.CameraInfo.PosY = 12;
+    v3.CameraInfo.PosZ = -3.25f;
+    v3.CameraInfo.RotW = 0.9238795f;
+    v3.CameraInfo.RotX = 0.3826834f;
+    v3.CameraInfo.IsOrthographic = true;
+    v3.CameraInfo.OrthographicSize = 4.5f;
+    TovDataHandler_V2 v2;
+    v2.SavedGridInfo = board;
+    TovDataHandler v1;
+    v1.SavedGridInfo.emplace(10, 10);
+    v1.SavedGridInfo->Set(0, 0, TovUnitInfo_ToSave{eUnitType::ColorSpread, C::Red, D::None, false, false});
+    v1.SavedGridInfo->Set(9, 9, TovUnitInfo_ToSave{eUnitType::Reflector, C::None, D::Bottom, true, true});
+    TovDataManager v0;
+    v0.GridInfo.emplace(10, 10);
+    TovUnitInfo oldest;
+    oldest.UnitType = eUnitType::ColorRay;
+    oldest.UnitColor = C::Red;
+    oldest.UnitDirection = D::Left;
+    v0.GridInfo->Set(2, 7, oldest);
+    return {v3, v2, v1, v0};
+}
+
+// Mono writes a stage of each format: we read the same records and, under
+// Mono's library name, write the same bytes; Mono reads our files as the
+// graphs we meant.
+TEST_F(NrbfInterop, StageFilesOfEveryFormatTravelBothWays) {
+    std::vector<fs::path> ours;
+    std::vector<std::string> expectedDumps;
+    for (const TovStageObject& stage : peerStages()) {
+        const std::string root(StageRecords::RootClassName(stage));
+        const Bytes mono = readBytes(dir_ / ("stage_" + root + ".bin"));
+        try {
+            EXPECT_EQ(StageRecords::Decode(mono), stage) << root;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << root << ": " << e.what();
+        }
+        EXPECT_EQ(StageRecords::Encode(stage, kPeerLibrary), mono) << root;
+        ours.push_back(dir_ / ("ours_stage_" + root + ".bin"));
+        writeBytes(ours.back(), StageRecords::Encode(stage));
+        expectedDumps.push_back(nrbf::dump(StageRecords::ToGraph(stage)));
+    }
+    const auto dumps = monoDumps(ours);
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        ASSERT_EQ(dumps.count(ours[i].string()), 1u) << ours[i];
+        EXPECT_EQ(dumps.at(ours[i].string()), expectedDumps[i]) << ours[i];
+    }
 }
 
 }  // namespace

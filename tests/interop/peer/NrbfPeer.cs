@@ -6,6 +6,7 @@
 //   mono NrbfPeer.exe write DIR ROOT FIRST_SEED COUNT   DIR/ROOT_SEED.bin + .txt (dump of the written graph)
 //   mono NrbfPeer.exe dump FILE...                      "== FILE" then the dump, or "ERROR: message"
 //   mono NrbfPeer.exe sample DIR                        fixed graphs: DIR/sample_stage.bin, DIR/sample_save.bin
+//   mono NrbfPeer.exe stages DIR                        one fixed stage per format: DIR/stage_ROOT.bin
 //
 // ROOT is one of TovDataHandler_V3, TovDataHandler_V2, TovDataHandler, TovDataManager,
 // TovDataHandler_Save, NrbfProbe (a class exercising the format's other shapes).
@@ -75,11 +76,12 @@ public static class NrbfPeer {
             if (args.Length == 5 && args[0] == "write") return Write(args[1], args[2], int.Parse(args[3]), int.Parse(args[4]));
             if (args.Length >= 1 && args[0] == "dump") { for (int i = 1; i < args.Length; ++i) DumpFile(args[i]); return 0; }
             if (args.Length == 2 && args[0] == "sample") return Sample(args[1]);
+            if (args.Length == 2 && args[0] == "stages") return Stages(args[1]);
         } catch (Exception e) {
             Console.Error.WriteLine("peer failed: " + e);
             return 1;
         }
-        Console.Error.WriteLine("usage: write DIR ROOT FIRST_SEED COUNT | dump FILE... | sample DIR");
+        Console.Error.WriteLine("usage: write DIR ROOT FIRST_SEED COUNT | dump FILE... | sample DIR | stages DIR");
         return 2;
     }
 
@@ -129,6 +131,42 @@ public static class NrbfPeer {
         save.StageInfoAll[2] = new TovStageInfo { Index = 2 };
         save.StageInfoAll[4] = new TovStageInfo { Index = 4 };
         Save(Path.Combine(dir, "sample_save.bin"), save);
+        return 0;
+    }
+
+    // One stage of each format as the game's editors of their time wrote
+    // them; the C++ test builds the same stages as typed records.
+    static int Stages(string dir) {
+        Func<TovUnit.TovUnitInfo_ToSave_V2[,]> board = () => {
+            var b = new TovUnit.TovUnitInfo_ToSave_V2[10, 10];
+            b[0, 0] = new TovUnit.TovUnitInfo_ToSave_V2 { UnitType = eUnitType.ColorSpread, UnitColor = eUnitColor.Red };
+            b[3, 4] = new TovUnit.TovUnitInfo_ToSave_V2 {
+                UnitType = eUnitType.ColorRay, UnitColor = eUnitColor.Green, UnitDirection = eUnitDirection.Right,
+                IsRotatable = true, BlendType = eBlendType.Additive,
+                RayDirs = new[] { eUnitDirection.Top, eUnitDirection.None, eUnitDirection.Left, eUnitDirection.None } };
+            b[5, 0] = new TovUnit.TovUnitInfo_ToSave_V2 { UnitType = eUnitType.Colorable, UnitColor = eUnitColor.Magenta };
+            b[9, 9] = new TovUnit.TovUnitInfo_ToSave_V2 {
+                UnitType = eUnitType.MultipleColorSpread, UnitColor = eUnitColor.Blue, UnitDirection = eUnitDirection.Top,
+                IsMovable = true, BlendType = eBlendType.OilPaints,
+                RayDirs = new[] { eUnitDirection.Left, eUnitDirection.None, eUnitDirection.Right, eUnitDirection.Bottom },
+                MultipleColors = new[] { eUnitColor.Red, eUnitColor.None, eUnitColor.Green, eUnitColor.Yellow } };
+            return b;
+        };
+        Save(Path.Combine(dir, "stage_TovDataHandler_V3.bin"), new TovDataHandler_V3 {
+            SavedGridInfo = board(),
+            CameraInfo = new TovCameraInfo_ToSave { PosX = 4.5f, PosY = 12f, PosZ = -3.25f, RotW = 0.9238795f, RotX = 0.3826834f,
+                                                    IsOrthographic = true, OrthographicSize = 4.5f } });
+        Save(Path.Combine(dir, "stage_TovDataHandler_V2.bin"), new TovDataHandler_V2 { SavedGridInfo = board() });
+
+        var first = new TovDataHandler { SavedGridInfo = new TovUnit.TovUnitInfo_ToSave[10, 10] };
+        first.SavedGridInfo[0, 0] = new TovUnit.TovUnitInfo_ToSave { UnitType = eUnitType.ColorSpread, UnitColor = eUnitColor.Red };
+        first.SavedGridInfo[9, 9] = new TovUnit.TovUnitInfo_ToSave {
+            UnitType = eUnitType.Reflector, UnitDirection = eUnitDirection.Bottom, IsMovable = true, IsRotatable = true };
+        Save(Path.Combine(dir, "stage_TovDataHandler.bin"), first);
+
+        var oldest = new TovDataManager { GridInfo = new TovUnit.TovUnitInfo[10, 10] };
+        oldest.GridInfo[2, 7] = new TovUnit.TovUnitInfo { UnitType = eUnitType.ColorRay, UnitColor = eUnitColor.Red, UnitDirection = eUnitDirection.Left };
+        Save(Path.Combine(dir, "stage_TovDataManager.bin"), oldest);
         return 0;
     }
 }
