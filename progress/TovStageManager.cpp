@@ -49,6 +49,10 @@ void TovStageManager::SaveStageInfo(int stageIndex, bool isClear, float timesToC
 }
 
 void TovStageManager::SaveStageInfo(const TovStageInfo& stageInfo) {
+    if (!IsStageNumber(stageInfo.Index)) {
+        engine().log().Error("Wrong stage number : " + std::to_string(stageInfo.Index));
+        return;
+    }
     TrySave([&] { DataSaver->SaveStageInfo(stageInfo.Index, stageInfo.IsClear, LastStageIndex); });
     if (!stageInfo.IsClear) return;
     MaxClearStageIndex = std::max(MaxClearStageIndex, stageInfo.Index);

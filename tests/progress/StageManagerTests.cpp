@@ -118,8 +118,10 @@ TEST_F(StageRecords, BadStageNumbersChangeNothing) {
         game.ClearLog();
         game.manager->SaveStageInfo(bad, true, 3, 3);
         EXPECT_EQ(game.manager->GetStageInfo(bad), nullptr);
+        TovStageInfo stray = Cleared(bad, 3, 3, 3, 3, 3, 3);  // a record naming no stage
+        game.manager->SaveStageInfo(stray);
         const std::string line = "Wrong stage number : " + std::to_string(bad);
-        EXPECT_EQ(game.Errors(), (std::vector<std::string>{line, line}));
+        EXPECT_EQ(game.Errors(), (std::vector<std::string>{line, line, line}));
     }
     EXPECT_EQ(Describe(TovStageManager::LastStageIndex, game.manager->StageInfoAll), before);
     EXPECT_EQ(platform::ReadFileBytes(saveFile()), fileBefore);
