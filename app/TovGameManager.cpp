@@ -1,11 +1,28 @@
 #include "app/TovGameManager.h"
 
+#include <exception>
 #include <string>
 
+#include "app/TovProcess.h"
 #include "camera/TovCamera.h"
+#include "editor/TovInput_Select.h"
 #include "grid/TovGrid.h"
+#include "input/TovInput_InGame.h"
+#include "input/TovUserInput.h"
 #include "platform/Engine.h"
+#include "platform/FileFetch.h"
+#include "progress/TovStageManager.h"
+#include "services/TovAchievement.h"
+#include "stagedata/TovDataHandler_V3.h"
+#include "stagedata/TovFileManager.h"
+#include "ui/TovScreenEffect.h"
+#include "ui/TovSoundPlayer.h"
 #include "ui/TovUIInGame.h"
+#include "units/TovUnitManager.h"
+
+TovGameManager::TovGameManager() : DataHandler(std::make_unique<TovDataHandler_V3>()) {}
+
+TovGameManager::~TovGameManager() = default;
 
 int32_t TovGameManager::WrapStageIndex(int32_t index, int32_t max) {
     if (index > max) return 1;
@@ -13,9 +30,22 @@ int32_t TovGameManager::WrapStageIndex(int32_t index, int32_t max) {
     return index;
 }
 
+float TovGameManager::Now() const {
+    // Inside a fixed step the clock reads the step's own time.
+    const auto& time = engine().time();
+    return static_cast<float>(time.inFixedStep ? time.fixedTime : time.time);
+}
+
 void TovGameManager::Awake() {
+    StageManager = GetComponent<TovStageManager>();
+    if (StageManager) StageManager->Initialize(StageIndexMax);
+    else engine().log().Error("TovGameManager : no TovStageManager on its object");
     GameState = eGameState::Clear;
-    if (InGameUI) InGameUI->Initialize();
+    StageIndexNow = TovStageManager::LastStageIndex;
+    if (InGameUI) {
+        InGameUI->Initialize();
+        InGameUI->CreateWorldMap(StageManager.get());
+    }
 }
 
 void TovGameManager::Initialize() {
@@ -24,30 +54,116 @@ void TovGameManager::Initialize() {
 
 void TovGameManager::ResetGame() {
     engine().log().Info("GameManager - ResetGame\n");
+    if (StageManager) StageManager->SaveLastStageIndex(StageIndexNow);
     MovesToClear = 0;
     MovesToClearPrev = 0;
-    StartedTime = static_cast<float>(engine().time().time);
+    StartedTime = Now();
+    if (UserInput) {
+        if (UserInput->InputInGame) UserInput->InputInGame->Reset();
+        UserInput->NowInputMode = eInputMode::eInGame;
+        if (UserInput->InputSelect) UserInput->InputSelect->UnSelectAll();
+    }
     if (Grid) {
         Grid->IsCompleteAllUnits = false;
         Grid->IsColorableExist = false;
         Grid->ResetGridSystem();
         Grid->ShowPickingPlane(false);
     }
+    if (ScreenEffect) ScreenEffect->Reset();
     if (InGameUI) {
+        if (InGameUI->TouchToNextStage) InGameUI->TouchToNextStage->SetActive(false);
         InGameUI->SetStageIndex(StageIndexNow);
         InGameUI->ShowMenuAndStageIndex(true);
     }
 }
 
-void TovGameManager::LoadSavedStage() { LoadStage(nullptr); }
+void TovGameManager::LoadSavedStage() {
+    StageIndexNow = TovStageManager::LastStageIndex;
+    LoadStage(nullptr);
+}
 
-void TovGameManager::LoadStage(std::function<void()> /*onLoadFinished*/) {
+void TovGameManager::LoadStage(std::function<void()> onLoadFinished) {
     StageNumberCheck();
     ResetGame();
+    ++m_LoadSerial;  // a fetch still under way for an earlier load builds nothing now
+    if (UnitManager) UnitManager->RemoveAllUnit();
     if (Grid) Grid->ResetGridSystem();
-    engine().log().Info(std::string("LoadStage()\nPlatform : ") +
-                        platform::RuntimePlatformName(engine().application().runtimePlatform));
-    // Reading the stage file and the completion step follow once stage files can be read.
+    const platform::RuntimePlatform runtime = engine().application().runtimePlatform;
+    engine().log().Info(std::string("LoadStage()\nPlatform : ") + platform::RuntimePlatformName(runtime));
+
+    const platform::Ref<TovGameManager> self(this);
+    auto completion = [self, onLoadFinished = std::move(onLoadFinished)] {
+        if (!self) return;
+        if (self->Grid) {
+            self->Grid->ResetGridSystem();
+            self->Grid->CheckAllUnitComplete();
+            self->Grid->ShowDisableBlocks(false);
+        }
+        if (onLoadFinished) onLoadFinished();
+        self->GameState = eGameState::Playing;
+    };
+    switch (runtime) {
+        case platform::RuntimePlatform::Android:
+        case platform::RuntimePlatform::IPhonePlayer:
+            StartCoroutine(LoadFromAndroid(StageIndexNow, std::move(completion)));
+            break;
+        case platform::RuntimePlatform::WebGLPlayer:
+            StartCoroutine(LoadFromWebGL(StageIndexNow, std::move(completion)));
+            break;
+        default:
+            ReadStageFromDisk(completion);
+            break;
+    }
+}
+
+void TovGameManager::ReadStageFromDisk(const std::function<void()>& completion) {
+    const std::string path = TovFileManager::GetStageFilePath(engine().application().streamingAssetsPath, StageIndexNow);
+    engine().log().Info("LoadStage() - file path :\n" + path);
+    if (!Grid || !Grid->PickingPlane || !MainCamera) {
+        engine().log().Error("LoadStage() : the grid, its picking plane or the camera is missing");
+        return;
+    }
+    try {
+        DataHandler->LoadFromFile(path, *Grid->PickingPlane, *MainCamera);
+    } catch (const std::exception& error) {
+        // The board stays empty and the state as it was; play goes on.
+        engine().log().Error("LoadStage() : stage " + std::to_string(StageIndexNow) + " could not be read : " +
+                             error.what());
+        return;
+    }
+    completion();
+}
+
+platform::Routine TovGameManager::LoadFromAndroid(int stageIndex, std::function<void()> callback) {
+    return FetchAndLoad("LoadFromAndroid", stageIndex, std::move(callback));
+}
+
+platform::Routine TovGameManager::LoadFromWebGL(int stageIndex, std::function<void()> callback) {
+    return FetchAndLoad("LoadFromWebGL", stageIndex, std::move(callback));
+}
+
+platform::Routine TovGameManager::FetchAndLoad(const char* routineName, int stageIndex, std::function<void()> callback) {
+    const uint64_t serial = m_LoadSerial;
+    const std::string path = TovFileManager::GetStageFilePath(engine().application().streamingAssetsPath, stageIndex);
+    engine().log().Info(std::string(routineName) + "() - file path :\n" + path);
+    const auto fetch = platform::FetchFile(engine(), path);
+    co_await platform::WaitUntil{[fetch] { return fetch->isDone(); }};
+    if (serial != m_LoadSerial) co_return;  // a newer load owns the board
+    if (!Grid || !Grid->PickingPlane || !MainCamera) {
+        engine().log().Error(std::string(routineName) + "() : the grid, its picking plane or the camera is missing");
+        co_return;
+    }
+    try {
+        DataHandler->LoadFromWWW(fetch->bytes(), *Grid->PickingPlane, *MainCamera);
+    } catch (const std::exception& error) {
+        engine().log().Error(std::string(routineName) + "() : stage " + std::to_string(stageIndex) +
+                             " could not be read : " + error.what());
+        co_return;
+    }
+    co_await platform::NextFrame{};
+    if (serial != m_LoadSerial) co_return;
+    if (callback) callback();
+    co_await platform::NextFrame{};
 }
 
 void TovGameManager::GoToNextStage(std::function<void()> onLoadFinished) {
@@ -71,9 +187,78 @@ void TovGameManager::GoToStage(std::function<void()> onLoadFinished, int stageIn
 
 void TovGameManager::StageNumberCheck() { StageIndexNow = WrapStageIndex(StageIndexNow, StageIndexMax); }
 
+void TovGameManager::ShowStageMoveArrows(bool isShow) {
+    if (!InGameUI) return;
+    if (isShow && StageManager)
+        InGameUI->ShowArrows(StageManager->CanMovePrev(StageIndexNow), StageManager->CanMoveNext(StageIndexNow));
+    else
+        InGameUI->ShowArrows(false, false);
+}
+
+// ---------------------------------------------------------------- clear
+
+void TovGameManager::FixedUpdate() {
+    if (GameState != eGameState::Playing || !Grid || !Grid->IsCompleteAllUnits) return;
+    Grid->IsCompleteAllUnits = false;
+    GameState = eGameState::Clear;
+    StartCoroutine(ClearRoutine());  // its first step runs now
+    if (ScreenEffect) ScreenEffect->GameClear();
+    if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayClear();
+}
+
+platform::Routine TovGameManager::ClearRoutine() {
+    // The time is taken here, so the waits below are not part of it.
+    if (StageManager) StageManager->SaveStageInfo(StageIndexNow, true, Now() - StartedTime, MovesToClear);
+    if (UserInput) UserInput->Block(true);
+    if (InGameUI) InGameUI->ShowMenuAndStageIndex(false);
+    co_await platform::WaitForSeconds{kClearWaitSeconds};
+    if (StageIndexNow == StageIndexMax) {
+        co_await platform::WaitForSeconds{kEndingWaitSeconds};
+        if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->StopBGM();
+        engine().LoadScene(kEndingScene);
+        co_return;
+    }
+    engine().log().Info("GameManager - ClearRoutine : after WaitForSeconds(1)");
+    if (InGameUI && InGameUI->TouchToNextStage) InGameUI->TouchToNextStage->SetActive(true);
+    co_await platform::NextFrame{};
+}
+
+// ---------------------------------------------------------------- moves and achievements
+
 void TovGameManager::OnMoveCompleted() {
     MovesToClear += 1;
+    const bool crossed = (MovesToClearPrev < 20 && 20 <= MovesToClear) || (20 <= MovesToClearPrev && MovesToClearPrev < 50 && 50 <= MovesToClear);
+    if (crossed && TovProcess::Instance && TovProcess::Instance->Platform == ePlatform::GooglePlay && TovAchievement::Instance)
+        TovAchievement::Instance->CheckAllCondition(eAchievementCondition::MoveCount, MovesToClear, true);
     MovesToClearPrev = MovesToClear;
 }
 
-float TovGameManager::GetElaspedTimesNow() const { return static_cast<float>(engine().time().time) - StartedTime; }
+void TovGameManager::OnLoginPlatform() {
+    if (!TovProcess::Instance || TovProcess::Instance->Platform != ePlatform::GooglePlay) return;
+    if (TovAchievement::Instance && StageManager)
+        TovAchievement::Instance->CheckAllCondition(eAchievementCondition::StageClear, StageManager->MaxClearStageIndex, true);
+}
+
+// ---------------------------------------------------------------- queries and debug forwards
+
+std::shared_ptr<TovStageInfo> TovGameManager::GetNowStageInfo() {
+    return StageManager ? StageManager->GetStageInfo(StageIndexNow) : nullptr;
+}
+
+float TovGameManager::GetElaspedTimesNow() const { return Now() - StartedTime; }
+
+void TovGameManager::ResetStageInfoAll() {
+    if (StageManager) StageManager->CreateData_AtFirstTime();
+}
+
+void TovGameManager::ClearStageInfoAll() {
+    if (StageManager) StageManager->GameClearAll_Debug();
+}
+
+void TovGameManager::SaveStageInfoAll_ToFile() {
+    if (StageManager) StageManager->SaveStageInfoAll_ToFile();
+}
+
+void TovGameManager::LoadStageInfoAll_FromFile() {
+    if (StageManager) StageManager->LoadStageInfoAll_FromFile();
+}

@@ -6,17 +6,28 @@
 #include "app/TovScreenDebug.h"
 #include "camera/TovCamera.h"
 #include "content/Board.h"
+#include "content/ClearEffect.h"
+#include "content/UnitMaterials.h"
 #include "editor/TovEditorManager.h"
+#include "editor/TovInput_Create.h"
+#include "editor/TovInput_Select.h"
 #include "grid/TovBlendingSystem.h"
 #include "grid/TovGrid.h"
 #include "grid/TovPickingPlane.h"
+#include "input/TovInput_InGame.h"
+#include "input/TovUserInput.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Primitives.h"
 #include "platform/Renderers.h"
 #include "progress/TovStageManager.h"
+#include "services/TovAchievement.h"
+#include "ui/TovFadeOut.h"
+#include "ui/TovScreenEffect.h"
 #include "ui/TovUIExitMenu.h"
 #include "ui/TovUIInGame.h"
+#include "ui/TovUIScreenButton.h"
+#include "units/TovUnitManager.h"
 
 namespace content {
 
@@ -36,6 +47,26 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     auto* exitMenu = exitObject->AddComponent<TovUIExitMenu>();
     auto* inGameUI = uiObject->AddComponent<TovUIInGame>();
     inGameUI->ExitMenu = exitMenu;
+    // After a clear: one touch anywhere leads on to the next stage.
+    platform::GameObject* touchObject = engine.CreateObject("TouchToNextStage", uiObject);
+    auto* touch = touchObject->AddComponent<TovUIScreenButton>();
+    touch->Text = "Touch to next stage";
+    touch->FontSize = 40;
+    touch->Colors = platform::UiStateColors::All({0, 0, 0, 0});
+    touch->DrawBackground = false;
+    touch->Depth = 500;
+    touch->OnClick = [ui = platform::Ref<TovUIInGame>(inGameUI)] {
+        if (ui) ui->OnClickNextStage();
+    };
+    inGameUI->TouchToNextStage = touchObject;
+    inGameUI->LeftArrow = engine.CreateObject("LeftArrow", uiObject);
+    inGameUI->RightArrow = engine.CreateObject("RightArrow", uiObject);
+    inGameUI->BlackCurtain = engine.CreateObject("BlackCurtain", uiObject)->AddComponent<TovFadeOut>();
+
+    // The unit factory and the colour tables register themselves at creation.
+    platform::GameObject* unitManagers = engine.CreateObject("UnitManagers");
+    auto* unitManager = unitManagers->AddComponent<TovUnitManager>();
+    CreateUnitMaterialManager(engine, unitManagers);
 
     TovGrid* grid = BuildBoard(engine);
 
@@ -43,6 +74,17 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
         CreateMainCameraObject(engine, {5.0f, 9.0f, -4.0f}, platform::Quaternion::Euler(50, 0, 0));
     auto* camera = cameraObject->GetComponent<TovCamera>();
     if (camera) camera->FactorToTablet = settings.FactorToTablet;
+    TovScreenEffect* screenEffect = BuildClearEffect(engine, cameraObject);
+
+    // The pointer's one entry point and its three handlers, on one object.
+    platform::GameObject* inputObject = engine.CreateObject("UserInput");
+    auto* userInput = inputObject->AddComponent<TovUserInput>();
+    inputObject->AddComponent<TovInput_Create>();
+    inputObject->AddComponent<TovInput_Select>();
+    auto* inputInGame = inputObject->AddComponent<TovInput_InGame>();
+    inputInGame->Grid = grid;
+
+    engine.CreateObject("Achievement")->AddComponent<TovAchievement>();
 
     platform::GameObject* managerObject = engine.CreateObject("GameManager");
     // The game manager finds the stage records on its own object when it is created.
@@ -52,6 +94,11 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     gameManager->Grid = grid;
     gameManager->MainCamera = camera;
     gameManager->InGameUI = inGameUI;
+    gameManager->UserInput = userInput;
+    gameManager->UnitManager = unitManager;
+    gameManager->ScreenEffect = screenEffect;
+    inGameUI->GameManager = gameManager;
+    inputInGame->GameManager = gameManager;
 
     platform::GameObject* editorObject = engine.CreateObject("EditorManager");
     auto* editor = editorObject->AddComponent<TovEditorManager>();

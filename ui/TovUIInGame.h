@@ -3,12 +3,21 @@
 // fades, clear effect, sound player. Depends on app/, grid/ and the engine
 // layer's UI toolkit.
 //
-// TovUIInGame: the in-game menu and HUD.
+// TovUIInGame: the in-game menu and HUD. After a clear it shows the
+// full-screen TouchToNextStage target; every stage change it starts runs
+// behind the black curtain: fade out, the game manager's load, fade in.
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "ui/TovFadeOut.h"
 #include "ui/TovUIExitMenu.h"
+
+class TovGameManager;
+class TovStageManager;
 
 class TovUIInGame : public platform::Component {
 public:
@@ -17,7 +26,14 @@ public:
 
     static inline TovUIInGame* Instance = nullptr;
 
+    platform::Ref<TovGameManager> GameManager;
+    // Screen objects: shown or hidden with SetActive.
+    platform::Ref<platform::GameObject> TouchToNextStage;
+    platform::Ref<platform::GameObject> LeftArrow;
+    platform::Ref<platform::GameObject> RightArrow;
     platform::Ref<TovUIExitMenu> ExitMenu;
+    platform::Ref<TovFadeOut> BlackCurtain;
+    float FadeInOutTime = 1;  // seconds, each half of a stage change
     eInputMode InputMode = eInputMode::Normal;
     eMenuMode MenuMode = eMenuMode::Closed;
     std::string BuildNumberText;
@@ -27,11 +43,28 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void Initialize() {}
+    // By the game manager when it is created.
+    void Initialize();
     void SetStageIndex(int index) { StageIndexText = std::to_string(index); }
     void SetBuildNumber(const std::string& buildNumber) { BuildNumberText = buildNumber; }
-    void ShowMenuAndStageIndex(bool isShow) { IsMenuAndStageIndexShown = isShow; }
+    void ShowMenuAndStageIndex(bool isShow);
+    void ShowArrows(bool isPrevMovable, bool isNextMovable);
+    void CreateWorldMap(TovStageManager* stageManager);
     void OpenMenu(bool isOpen);
+    void RestoreMenu() { OpenMenu(MenuMode == eMenuMode::Open); }
     void OnClickMenu();
+    void OnClickMenuCancel();
     void OnBackButtonClicked();
+
+    // The TouchToNextStage target.
+    void OnClickNextStage();
+
+    // Stage changes behind the curtain.
+    void FadeOut(std::function<void()> callback);
+    void FadeIn(std::function<void()> onFadeInEnd);
+    void onStageMoveEnd();
+
+private:
+    platform::Routine FadeOutRoutine(std::function<void()> callback);
+    platform::Routine FadeInRoutine(std::function<void()> onFadeInEnd);
 };

@@ -1,0 +1,77 @@
+#include "content/ClearEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Primitives.h"
+#include "platform/Renderers.h"
+#include "ui/TovScreenEffect.h"
+
+namespace content {
+namespace {
+
+// Between the board and the background plane (which sits at 200).
+constexpr float kSurfaceDistance = 150;
+// Wide enough for any in-game view a stage may store.
+constexpr float kSurfaceSize = 80;
+
+// A soft burst of light: bright in the middle, rays fading outwards.
+std::shared_ptr<platform::Texture> GlowTexture(const char* name, platform::Color tint, int rays) {
+    constexpr int kSize = 128;
+    auto texture = std::make_shared<platform::Texture>();
+    texture->name = name;
+    texture->width = texture->height = kSize;
+    texture->repeat = false;
+    texture->rgba.resize(static_cast<size_t>(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (x + 0.5f) / kSize - 0.5f, v = (y + 0.5f) / kSize - 0.5f;
+            const float r = std::sqrt(u * u + v * v) * 2;
+            const float angle = std::atan2(v, u);
+            const float core = std::exp(-r * r * 9);
+            const float burst = std::max(0.f, std::cos(angle * rays)) * std::exp(-r * 2.5f) * 0.45f;
+            const float light = std::clamp(core + burst, 0.f, 1.f);
+            const float c[4] = {tint.r + (1 - tint.r) * core, tint.g + (1 - tint.g) * core,
+                                tint.b + (1 - tint.b) * core, light};
+            for (int k = 0; k < 4; ++k)
+                texture->rgba[(static_cast<size_t>(y) * kSize + x) * 4 + k] =
+                    static_cast<uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
+        }
+    }
+    return texture;
+}
+
+std::shared_ptr<platform::Material> GlowMaterial(const char* name, platform::Color tint, int rays) {
+    auto m = std::make_shared<platform::Material>();
+    m->name = name;
+    m->mainTexture = GlowTexture(name, tint, rays);
+    m->mainColor = {1, 1, 1, 0};  // invisible until a clear fades it in
+    m->unlit = true;
+    m->blend = platform::BlendMode::Transparent;
+    return m;
+}
+
+}  // namespace
+
+TovScreenEffect* BuildClearEffect(platform::Engine& engine, platform::GameObject* cameraObject) {
+    platform::GameObject* surface = engine.CreateObject("ClearEffectSurface", cameraObject);
+    surface->transform().localPosition = {0, 0, kSurfaceDistance};
+    surface->transform().localScale = {kSurfaceSize, kSurfaceSize, 1};
+    auto* renderer = surface->AddComponent<platform::MeshRenderer>();
+    renderer->mesh = platform::Primitives::Quad();
+
+    auto* effect = engine.CreateObject("ScreenEffect")->AddComponent<TovScreenEffect>();
+    effect->BGObject = surface;
+    // A clear draws from all but the last; the last is the resting surface's look.
+    effect->BGMaterials = {GlowMaterial("ClearGlow_Gold", {1.0f, 0.82f, 0.42f, 1}, 8),
+                           GlowMaterial("ClearGlow_Rose", {1.0f, 0.62f, 0.74f, 1}, 12),
+                           GlowMaterial("ClearGlow_Rest", {0.75f, 0.86f, 1.0f, 1}, 6)};
+    effect->BGMaterialForAlpha = effect->BGMaterials.back();
+    renderer->SetSharedMaterial(effect->BGMaterialForAlpha);
+    return effect;
+}
+
+}  // namespace content

@@ -1,0 +1,201 @@
+#include "input/TovInput_InGame.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/TovGameManager.h"
+#include "grid/TovGrid.h"
+#include "input/TovUserInput.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/UiRoot.h"
+#include "ui/TovSoundPlayer.h"
+#include "ui/TovUIInGame.h"
+#include "units/TovUnit.h"
+
+namespace {
+
+TovSoundPlayer* Sound() { return TovSoundPlayer::Instance; }
+
+// The pointer: the first touch when a finger is down, else the mouse.
+platform::Vector3 PointerPosition(const platform::Input& input) {
+    if (input.touchCount() > 0) {
+        const platform::Vector2 p = input.GetTouch(0).position;
+        return {p.x, p.y, 0};
+    }
+    return input.mousePosition();
+}
+
+}  // namespace
+
+void TovInput_InGame::Reset() {
+    Unselect();
+    FirstSelectedUnit.Reset();
+    SecondSelectedUnit.Reset();
+    SelectMode = eInGameSelectMode::StandBy;
+}
+
+void TovInput_InGame::Unselect() {
+    if (FirstSelectedUnit) FirstSelectedUnit->SetSelected(false);
+    if (Grid) Grid->ShowDisableBlocks(false);
+    SelectMode = eInGameSelectMode::StandBy;
+}
+
+bool TovInput_InGame::Check_Select(TovUnit*& selectedUnit) {
+    selectedUnit = nullptr;
+    TouchPoint = PointerPosition(engine().input());
+    platform::Camera* camera = platform::Camera::Main(engine());
+    if (!camera) return false;
+    LeftClickRay = camera->ScreenPointToRay(TouchPoint);
+    LeftRayOri = LeftClickRay.origin;
+    LeftRayDest = LeftClickRay.origin + LeftClickRay.direction * m_RayDistance;
+    auto hit = platform::Physics::Raycast(engine(), LeftClickRay, m_RayDistance, kPickLayer);
+    if (!hit || !hit->object) return false;
+    LeftClickHit = *hit;
+    engine().log().Info("Hit Object : " + hit->object->name);
+    TovUnit* unit = hit->object->GetComponent<TovUnit>();
+    if (!unit || !unit->IsSelectable()) return false;
+    engine().log().Info("SelectedUnit : " + unit->gameObject().name + "\nUniqueIndex : " +
+                        std::to_string(unit->UniqueIndex));
+    selectedUnit = unit;
+    return true;
+}
+
+void TovInput_InGame::Check_UnitPicking() {
+    const platform::Input& input = engine().input();
+    if (!input.GetMouseButtonUp(0)) return;  // a finished tap only
+    const platform::Vector3 pointer = PointerPosition(input);
+    if (engine().ui().RaycastAt({pointer.x, pointer.y})) {
+        engine().log().Info("UI Picking!");
+        return;
+    }
+    PickedUnit.Reset();
+    // A remembered block that no longer lives (its stage was unloaded) holds nothing.
+    if (SelectMode == eInGameSelectMode::FirstSelected && !FirstSelectedUnit) SelectMode = eInGameSelectMode::StandBy;
+
+    if (SelectMode == eInGameSelectMode::FirstSelected) {
+        TovUnit* picked = nullptr;
+        if (Check_Select(picked)) PickedUnit = picked;
+        if (picked && picked != FirstSelectedUnit.get() && picked->CanSwitch()) {
+            SecondSelectedUnit = picked;
+            if (UserInput) UserInput->Block(true);  // no taps while the blocks slide
+            FirstSelectedUnit->SwapAnimation(picked, [this] { OnSwapFinished(); });
+            if (Sound()) Sound()->PlaySetDown();
+        } else {
+            Unselect();
+            if (Sound()) Sound()->PlayCantMove();
+        }
+    } else {
+        TovUnit* picked = nullptr;
+        if (Check_Select(picked)) PickedUnit = picked;
+        if (!picked || picked->IsDisable()) {
+            Unselect();
+            if (TovUIInGame::Instance) TovUIInGame::Instance->OnClickMenuCancel();
+            if (Sound()) Sound()->PlayMenuClick();
+        } else if (picked->CanSwitch()) {
+            // Movable wins over rotatable: such a block is picked up, never turned.
+            FirstSelectedUnit = picked;
+            SelectMode = eInGameSelectMode::FirstSelected;
+            picked->SetSelected(true);
+            if (Grid) Grid->ShowDisableBlocks(true);
+            if (Sound()) Sound()->PlayPickUp();
+        } else if (picked->CanRotate()) {
+            picked->RotateToNextDirection();
+            if (GameManager) GameManager->OnMoveCompleted();
+            if (Sound()) Sound()->PlayRotation(picked->UnitInfo.UnitType, picked->UnitInfo.UnitDirection);
+        }
+    }
+    if (Grid) {
+        Grid->WriteToBlendingSystem();
+        Grid->CheckAllUnitComplete();
+    }
+}
+
+void TovInput_InGame::OnSwapFinished() {
+    if (Grid) Grid->SwapUnit(FirstSelectedUnit.get(), SecondSelectedUnit.get());
+    Unselect();
+    if (Grid) {
+        Grid->WriteToBlendingSystem();
+        Grid->CheckAllUnitComplete();
+    }
+    if (UserInput) UserInput->Block(false);  // back to the mode the swap interrupted
+    if (GameManager) GameManager->OnMoveCompleted();
+}
+
+// ---------------------------------------------------------------- tapping helpers
+
+platform::Ref<TovUnit> TovInput_InGame::UnitAtScreenPoint_Debug(platform::Engine& engine, platform::Vector2 screenPoint) {
+    platform::Camera* camera = platform::Camera::Main(engine);
+    if (!camera) return {};
+    const platform::Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0});
+    auto hit = platform::Physics::Raycast(engine, ray, m_RayDistance, kPickLayer);
+    if (!hit || !hit->object) return {};
+    return hit->object->GetComponent<TovUnit>();
+}
+
+std::optional<platform::Vector2> TovInput_InGame::FindTapPoint_Debug(platform::Engine& engine, const TovGrid& grid,
+                                                                     TovPoint2D cell) {
+    platform::Camera* camera = platform::Camera::Main(engine);
+    if (!camera || !grid.CheckMainGridRange(cell)) return std::nullopt;
+    TovUnit* unit = grid.GetMainGridData(cell);
+
+    // The corners of what should be hit: the unit's pick box, or the cell's floor.
+    std::vector<platform::Vector3> corners;
+    if (unit) {
+        for (const auto& component : unit->gameObject().components()) {
+            auto* box = dynamic_cast<platform::BoxCollider*>(component.get());
+            if (!box || box->layer != kPickLayer) continue;
+            const platform::Matrix4x4 toWorld = unit->transform().LocalToWorld();
+            for (int i = 0; i < 8; ++i) {
+                const platform::Vector3 local{box->center.x + box->size.x * ((i & 1) ? 0.5f : -0.5f),
+                                              box->center.y + box->size.y * ((i & 2) ? 0.5f : -0.5f),
+                                              box->center.z + box->size.z * ((i & 4) ? 0.5f : -0.5f)};
+                corners.push_back(toWorld.MultiplyPoint3x4(local));
+            }
+            break;
+        }
+        if (corners.empty()) return std::nullopt;  // nothing of it can be tapped
+    } else {
+        const platform::Matrix4x4 toWorld = grid.transform().LocalToWorld();
+        const float s = grid.GridUnitWorldSize;
+        for (int i = 0; i < 4; ++i)
+            corners.push_back(toWorld.MultiplyPoint3x4({s * (cell.x + ((i & 1) ? 0.95f : 0.05f)), 0,
+                                                        s * (cell.y + ((i & 2) ? 0.95f : 0.05f))}));
+    }
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    platform::Vector3 centre{};
+    for (const auto& corner : corners) {
+        const platform::Vector3 p = camera->WorldToScreenPoint(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        centre = centre + corner * (1.0f / static_cast<float>(corners.size()));
+    }
+    auto fits = [&](platform::Vector2 p) {
+        if (p.x < 0 || p.y < 0 || p.x >= engine.screen().width || p.y >= engine.screen().height) return false;
+        if (UnitAtScreenPoint_Debug(engine, p).get() != unit) return false;
+        if (unit) return true;
+        // An empty cell: the ray must also come down on that cell's floor.
+        const platform::Ray ray = camera->ScreenPointToRay({p.x, p.y, 0});
+        auto floor = platform::Physics::Raycast(engine, ray, m_RayDistance, "PickingPlane");
+        return floor && grid.PickingPlane && grid.PickingPlane->GetMainGridPos(floor->point) == cell;
+    };
+    // The middle first, then a widening sweep over the projected outline.
+    const platform::Vector3 middle = camera->WorldToScreenPoint(centre);
+    if (fits({middle.x, middle.y})) return platform::Vector2{middle.x, middle.y};
+    constexpr int kSteps = 12;
+    std::vector<platform::Vector2> candidates;
+    for (int i = 0; i <= kSteps; ++i)
+        for (int j = 0; j <= kSteps; ++j)
+            candidates.push_back({minX + (maxX - minX) * i / kSteps, minY + (maxY - minY) * j / kSteps});
+    const platform::Vector2 mid{middle.x, middle.y};
+    std::stable_sort(candidates.begin(), candidates.end(), [&](platform::Vector2 a, platform::Vector2 b) {
+        return std::hypot(a.x - mid.x, a.y - mid.y) < std::hypot(b.x - mid.x, b.y - mid.y);
+    });
+    for (const auto& p : candidates)
+        if (fits(p)) return p;
+    return std::nullopt;
+}

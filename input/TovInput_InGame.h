@@ -1,0 +1,63 @@
+#pragma once
+// TovInput_InGame: turns the player's taps into moves. A tap on a movable
+// block picks it up; a tap on a second movable block swaps the two (input
+// stays blocked until both have arrived); a tap on a fixed rotatable block
+// turns it; any other tap puts the held block down. After every handled tap
+// the colour layer is rebuilt and the targets evaluated, so the stage-clear
+// watch always sees the board as it is. Runs only in the eInGame mode.
+#include <optional>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Physics.h"
+#include "platform/Ref.h"
+#include "units/TovPoint2D.h"
+
+class TovGameManager;
+class TovGrid;
+class TovUnit;
+class TovUserInput;
+
+namespace platform { class Engine; }
+
+class TovInput_InGame : public platform::Component {
+public:
+    enum class eInGameSelectMode : int32_t { StandBy = 0, FirstSelected = 1 };
+
+    // The layer whose colliders a tap can hit.
+    static constexpr const char* kPickLayer = "InGameSelection";
+
+    platform::Ref<TovUserInput> UserInput;  // set by the mode switch
+    eInGameSelectMode SelectMode = eInGameSelectMode::StandBy;
+    platform::Ref<TovUnit> PickedUnit;
+    platform::Ref<TovUnit> FirstSelectedUnit;
+    platform::Ref<TovUnit> SecondSelectedUnit;
+    static constexpr float m_RayDistance = 1000.0f;
+    platform::Vector3 LeftRayOri{};
+    platform::Vector3 LeftRayDest{};
+    platform::Ray LeftClickRay{};
+    platform::RaycastHit LeftClickHit{};
+    platform::Vector3 TouchPoint{};
+    platform::Ref<TovGrid> Grid;
+    platform::Ref<TovGameManager> GameManager;
+
+    // Forgets both blocks and puts the held one down.
+    void Reset();
+    // Puts the held block down (it stays remembered) and hides the move markers.
+    void Unselect();
+    // The per-frame tap handler.
+    void Check_UnitPicking();
+    // Casts the picking ray through the pointer; the selectable unit it hits.
+    bool Check_Select(TovUnit*& selectedUnit);
+    // Both swap slides have ended.
+    void OnSwapFinished();
+
+    // For tests and tools that tap the board: a screen point (pixels, origin
+    // bottom-left) whose picking ray reaches the unit in `cell` first, or,
+    // for an empty cell, reaches no block at all. Nothing when no such
+    // point exists under the current camera.
+    static std::optional<platform::Vector2> FindTapPoint_Debug(platform::Engine& engine, const TovGrid& grid,
+                                                               TovPoint2D cell);
+    // What a tap at `screenPoint` would hit on the picking layer (no unit: empty).
+    static platform::Ref<TovUnit> UnitAtScreenPoint_Debug(platform::Engine& engine, platform::Vector2 screenPoint);
+};

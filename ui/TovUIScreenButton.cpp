@@ -1,0 +1,32 @@
+#include "ui/TovUIScreenButton.h"
+
+#include "platform/Engine.h"
+#include "platform/UiRoot.h"
+
+void TovUIScreenButton::Awake() {
+    Button = engine().ui().Create<platform::UiButton>(gameObject().name);
+    Button->layout = Layout;
+    Button->text = Text;
+    Button->fontSize = FontSize;
+    Button->colors = Colors;
+    Button->spriteName = SpriteName;
+    Button->drawBackground = DrawBackground;
+    Button->depth = Depth;
+    Button->SetActive(false);  // shown by OnEnable
+    const platform::Ref<TovUIScreenButton> self(this);
+    Button->onClick.AddListener([self] {
+        if (self && self->isActiveAndEnabled() && self->OnClick) self->OnClick();
+    });
+}
+
+void TovUIScreenButton::OnEnable() {
+    if (Button) Button->SetActive(true);
+}
+
+void TovUIScreenButton::OnDisable() {
+    if (Button) Button->SetActive(false);
+}
+
+void TovUIScreenButton::OnDestroy() {
+    if (Button) engine().ui().Destroy(Button);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// TovUIScreenButton: a clickable screen object. It puts a toolkit button on
+// the screen exactly while its object is shown, and runs OnClick when the
+// button is clicked. The menus' screen objects (the full-screen target after
+// a clear, arrows, buttons) are such objects, so showing or hiding one is
+// SetActive on its object, as for any other scene object.
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/UiButton.h"
+#include "platform/UiLayout.h"
+
+class TovUIScreenButton : public platform::Component {
+public:
+    // The button's settings, read when the object first wakes.
+    platform::UiLayout Layout = platform::UiLayout::Stretched();
+    std::string Text;
+    float FontSize = 26;
+    platform::UiStateColors Colors;
+    std::string SpriteName;
+    bool DrawBackground = true;
+    int Depth = 0;
+
+    std::function<void()> OnClick;
+
+    platform::Ref<platform::UiButton> Button;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
