@@ -254,3 +254,47 @@ TEST(StageFileRecords, TheOldestFormatNeedsFourRaysAndColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every single-byte change and every cut of real stage files of each format
+// either still reads as a stage or is refused as a FormatError: no other
+// exception, no crash (the sanitizer build runs this too).
+TEST(StageFileRecords, EveryDamagedByteIsAcceptedOrRefusedCleanly) {
+    TovDataHandler v1;
+    v1.SavedGridInfo.emplace(3, 3);
+    v1.SavedGridInfo->Set(2, 1, TovUnitInfo_ToSave{eUnitType::Reflector, C::None, D::Left, true, false});
+    TovDataManager v0;
+    v0.GridInfo.emplace(2, 2);
+    v0.GridInfo->Set(1, 1, TovUnitInfo{});
+    TovDataHandler_V2 v2;
+    v2.SavedGridInfo = SampleBoard();
+    const TovStageObject stages[] = {SampleV3(), v2, v1, v0};
+    int accepted = 0, refused = 0;
+    for (const TovStageObject& stage : stages) {
+        const std::vector<uint8_t> bytes = Bytes(stage);
+        auto attempt = [&](const std::vector<uint8_t>& damaged, const std::string& what) {
+            try {
+                StageRecords::Decode(damaged);
+                ++accepted;
+            } catch (const FormatError&) {
+                ++refused;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << StageRecords::RootClassName(stage) << " " << what << ": " << e.what();
+            }
+        };
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            for (uint8_t value : {uint8_t{0x00}, uint8_t{0xff}, static_cast<uint8_t>(bytes[i] + 1)}) {
+                std::vector<uint8_t> damaged = bytes;
+                damaged[i] = value;
+                attempt(damaged, "byte " + std::to_string(i) + " = " + std::to_string(value));
+            }
+            attempt(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i)),
+                    "cut at " + std::to_string(i));
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(accepted, 0);  // e.g. a changed float or bool is still a stage
+}
+
+}  // namespace
