@@ -68,6 +68,11 @@ public:
     void CheckAllUnitComplete();
     void ShowDisableBlocks(bool flag);
 
+    // --- the old colour numbering of the first stage files ---
+    // Defined with the stage files (stagedata/TovLegacyColors.cpp).
+    static eUnitColor ConvertColor_OldToNew(int32_t oldColorNumber);
+    void ConvertColors();
+
     // The raw cell reference (may name a destroyed unit); for the shifts' users.
     const platform::Ref<TovUnit>& Cell(int x, int y) const { return _GridData[Index(x, y)]; }
 

@@ -60,3 +60,10 @@ void TovLegacyColors::ConvertStageFiles_OldToNew(int32_t firstStage, int32_t las
         dataHandler.SaveToFile(path, grid, camera.GetCameraInfo(eCameraMode::InGameIso));
     }
 }
+
+// The grid's own names for the two colour commands.
+eUnitColor TovGrid::ConvertColor_OldToNew(int32_t oldColorNumber) {
+    return TovLegacyColors::ConvertColor_OldToNew(oldColorNumber);
+}
+
+void TovGrid::ConvertColors() { TovLegacyColors::ConvertColors(*this); }

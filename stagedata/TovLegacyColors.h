@@ -4,8 +4,8 @@
 // 7 Magenta, 8 Lime, 9 Orange, 12 Transparent. Any other number is logged as
 // "Wrong color\n" (followed by the number outside 0..12) and becomes None.
 //
-// These are the grid's colour commands; TovGrid forwards nothing itself so
-// that the board does not depend on the stage files.
+// TovGrid::ConvertColor_OldToNew and TovGrid::ConvertColors are these two,
+// defined here so that the board's own sources need nothing of the stage files.
 #include <cstdint>
 
 #include "units/UnitTypes.h"

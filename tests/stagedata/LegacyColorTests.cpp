@@ -26,7 +26,7 @@ TEST_F(LegacyColors, OldNumbersMapToTheCurrentColours) {
     };
     for (const Case& c : cases) {
         host.ClearLog();
-        EXPECT_EQ(TovLegacyColors::ConvertColor_OldToNew(c.old), c.now) << c.old;
+        EXPECT_EQ(TovGrid::ConvertColor_OldToNew(c.old), c.now) << c.old;
         if (c.error) {
             ASSERT_EQ(host.logLines().size(), 1u) << c.old;
             EXPECT_EQ(host.logLines()[0], c.error) << c.old;
@@ -40,7 +40,7 @@ TEST_F(LegacyColors, ConvertingTheBoardRewritesOnlyTheDescriptions) {
     TovUnit* spread = Create(0, 0, Spread(static_cast<C>(4)));  // old Blue
     TovUnit* target = Create(3, 2, Target(static_cast<C>(9)));  // old Orange
     TovUnit* odd = Create(9, 9, Target(static_cast<C>(1)));     // no colour in the old numbering
-    TovLegacyColors::ConvertColors(*grid);
+    grid->ConvertColors();
     EXPECT_EQ(spread->UnitInfo.UnitColor, C::Blue);
     EXPECT_EQ(target->UnitInfo.UnitColor, C::Orange);
     EXPECT_EQ(odd->UnitInfo.UnitColor, C::None);
