@@ -151,8 +151,14 @@ private:
             case '{': v = ParseObject(depth + 1); break;
             case '[': v = ParseArray(depth + 1); break;
             case '"': v = Value::String(ParseString()); break;
-            case 't': ParseWord("true"); v = Value::Bool(true); break;
-            case 'f': ParseWord("false"); v = Value::Bool(false); break;
+            case 't':
+                ParseWord("true");
+                v = Value::Bool(true);
+                break;
+            case 'f':
+                ParseWord("false");
+                v = Value::Bool(false);
+                break;
             case 'n': ParseWord("null"); break;
             default:
                 if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) {
@@ -262,10 +268,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char c = text_[pos_++];
             code <<= 4;
-            if (c >= '0' && c <= '9') code |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') code |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') code |= static_cast<unsigned>(c - 'A' + 10);
-            else Fail("bad hexadecimal digit in a \\u escape");
+            if (c >= '0' && c <= '9')
+                code |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                code |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                code |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                Fail("bad hexadecimal digit in a \\u escape");
         }
         return code;
     }
@@ -293,10 +303,14 @@ private:
         const auto lead = static_cast<unsigned char>(text_[pos_]);
         int length = 0;
         unsigned code = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
-        else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
-        else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
-        else Fail("invalid UTF-8 in a string");
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2, code = lead & 0x1F;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3, code = lead & 0x0F;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, code = lead & 0x07;
+        else
+            Fail("invalid UTF-8 in a string");
         if (pos_ + static_cast<size_t>(length) > text_.size()) Fail("invalid UTF-8 in a string");
         for (int i = 1; i < length; ++i) {
             const auto c = static_cast<unsigned char>(text_[pos_ + static_cast<size_t>(i)]);
@@ -304,8 +318,7 @@ private:
             code = (code << 6) | (c & 0x3F);
         }
         const unsigned minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            Fail("invalid UTF-8 in a string");
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) Fail("invalid UTF-8 in a string");
         out.append(text_.substr(pos_, static_cast<size_t>(length)));
         pos_ += static_cast<size_t>(length);
     }

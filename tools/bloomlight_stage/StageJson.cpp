@@ -30,7 +30,7 @@ std::string Index(std::string_view path, size_t i) { return std::string(path) + 
 // count members (CountMax, Max) are not values of a cell.
 struct EnumNames {
     const char* enumName;
-    int32_t count;                  // values 0 .. count - 1, each with a name
+    int32_t count;                 // values 0 .. count - 1, each with a name
     const char* (*name)(int32_t);  // the value's name
 };
 
@@ -64,16 +64,19 @@ int32_t EnumFromJson(const EnumNames& names, const Value& v, std::string_view pa
     if (v.isString()) {
         for (int32_t i = 0; i < names.count; ++i)
             if (v.text() == names.name(i)) return i;
-        Fail(v, path, "names no " + std::string(names.enumName) + " value: \"" + v.text() + "\" (one of " +
-                          NameList(names) + ")");
+        Fail(v, path,
+             "names no " + std::string(names.enumName) + " value: \"" + v.text() + "\" (one of " + NameList(names) +
+                 ")");
     }
     if (!v.isNumber())
-        Fail(v, path, "must be an " + std::string(names.enumName) + " name or number, not " +
-                          std::string(json::KindName(v.kind())));
+        Fail(v, path,
+             "must be an " + std::string(names.enumName) + " name or number, not " +
+                 std::string(json::KindName(v.kind())));
     const int32_t n = json::ToInt32(v, path);
     if (!anyNumber && (n < 0 || n >= names.count))
-        Fail(v, path, "is no " + std::string(names.enumName) + " value: " + std::to_string(n) + " (0 to " +
-                          std::to_string(names.count - 1) + ")");
+        Fail(v, path,
+             "is no " + std::string(names.enumName) + " value: " + std::to_string(n) + " (0 to " +
+                 std::to_string(names.count - 1) + ")");
     return n;
 }
 
@@ -97,7 +100,7 @@ std::array<E, 4> ArrayFromJson(const Value& v, std::string_view path, Parse pars
 
 // The members of each cell class, in declaration order.
 constexpr std::string_view kFiveMembers[] = {"UnitType", "UnitColor", "UnitDirection", "IsMovable", "IsRotatable"};
-constexpr std::string_view kEightMembers[] = {"UnitType",  "UnitColor", "UnitDirection", "IsMovable",
+constexpr std::string_view kEightMembers[] = {"UnitType",    "UnitColor", "UnitDirection", "IsMovable",
                                               "IsRotatable", "BlendType", "RayDirs",       "MultipleColors"};
 
 template <class Cell>
@@ -130,16 +133,25 @@ void AppendMembers(Value& object, const Cell& cell) {
 // Sets one member from JSON; false when the class has no member `key`.
 template <class Cell>
 bool ReadMember(Cell& cell, std::string_view key, const Value& v, const std::string& path) {
-    if (key == "UnitType") cell.UnitType = UnitTypeFromJson(v, path);
-    else if (key == "UnitColor") cell.UnitColor = UnitColorFromJson(v, path);
-    else if (key == "UnitDirection") cell.UnitDirection = UnitDirectionFromJson(v, path);
-    else if (key == "IsMovable") cell.IsMovable = json::ToBool(v, path);
-    else if (key == "IsRotatable") cell.IsRotatable = json::ToBool(v, path);
+    if (key == "UnitType")
+        cell.UnitType = UnitTypeFromJson(v, path);
+    else if (key == "UnitColor")
+        cell.UnitColor = UnitColorFromJson(v, path);
+    else if (key == "UnitDirection")
+        cell.UnitDirection = UnitDirectionFromJson(v, path);
+    else if (key == "IsMovable")
+        cell.IsMovable = json::ToBool(v, path);
+    else if (key == "IsRotatable")
+        cell.IsRotatable = json::ToBool(v, path);
     else if constexpr (!kHasFiveMembers<Cell>) {
-        if (key == "BlendType") cell.BlendType = BlendTypeFromJson(v, path);
-        else if (key == "RayDirs") cell.RayDirs = ArrayFromJson<eUnitDirection>(v, path, UnitDirectionFromJson);
-        else if (key == "MultipleColors") cell.MultipleColors = ArrayFromJson<eUnitColor>(v, path, UnitColorFromJson);
-        else return false;
+        if (key == "BlendType")
+            cell.BlendType = BlendTypeFromJson(v, path);
+        else if (key == "RayDirs")
+            cell.RayDirs = ArrayFromJson<eUnitDirection>(v, path, UnitDirectionFromJson);
+        else if (key == "MultipleColors")
+            cell.MultipleColors = ArrayFromJson<eUnitColor>(v, path, UnitColorFromJson);
+        else
+            return false;
     } else {
         return false;
     }
@@ -148,9 +160,12 @@ bool ReadMember(Cell& cell, std::string_view key, const Value& v, const std::str
 
 template <class Cell>
 const char* CellClassName() {
-    if constexpr (std::is_same_v<Cell, TovUnitInfo_ToSave_V2>) return "TovUnit+TovUnitInfo_ToSave_V2";
-    else if constexpr (std::is_same_v<Cell, TovUnitInfo_ToSave>) return "TovUnit+TovUnitInfo_ToSave";
-    else return "TovUnit+TovUnitInfo";
+    if constexpr (std::is_same_v<Cell, TovUnitInfo_ToSave_V2>)
+        return "TovUnit+TovUnitInfo_ToSave_V2";
+    else if constexpr (std::is_same_v<Cell, TovUnitInfo_ToSave>)
+        return "TovUnit+TovUnitInfo_ToSave";
+    else
+        return "TovUnit+TovUnitInfo";
 }
 
 template <class Cell>
@@ -227,8 +242,7 @@ TovStageBoard<Cell> BoardFromJson(const Value* cells, BoardSize size) {
     return board;
 }
 
-constexpr std::string_view kFormats[] = {"TovDataHandler_V3", "TovDataHandler_V2", "TovDataHandler",
-                                         "TovDataManager"};
+constexpr std::string_view kFormats[] = {"TovDataHandler_V3", "TovDataHandler_V2", "TovDataHandler", "TovDataManager"};
 
 }  // namespace
 
@@ -322,8 +336,10 @@ Value StageToJson(const TovStageObject& stage) {
     Value cells = std::visit(
         [&document](const auto& handler) {
             using Handler = std::decay_t<decltype(handler)>;
-            if constexpr (std::is_same_v<Handler, TovDataManager>) return BoardToJson(handler.GridInfo, document);
-            else return BoardToJson(handler.SavedGridInfo, document);
+            if constexpr (std::is_same_v<Handler, TovDataManager>)
+                return BoardToJson(handler.GridInfo, document);
+            else
+                return BoardToJson(handler.SavedGridInfo, document);
         },
         stage);
     document.set("cells", std::move(cells));

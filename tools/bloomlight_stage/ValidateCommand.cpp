@@ -35,9 +35,9 @@ void CheckBoard(const std::optional<Board>& board, std::vector<std::string>& war
 }
 
 void CheckCamera(const TovCameraInfo_ToSave& c, std::vector<std::string>& warnings) {
-    const std::pair<const char*, float> values[] = {{"PosX", c.PosX}, {"PosY", c.PosY}, {"PosZ", c.PosZ},
-                                                    {"RotW", c.RotW}, {"RotX", c.RotX}, {"RotY", c.RotY},
-                                                    {"RotZ", c.RotZ}, {"OrthographicSize", c.OrthographicSize}};
+    const std::pair<const char*, float> values[] = {
+        {"PosX", c.PosX}, {"PosY", c.PosY}, {"PosZ", c.PosZ}, {"RotW", c.RotW},
+        {"RotX", c.RotX}, {"RotY", c.RotY}, {"RotZ", c.RotZ}, {"OrthographicSize", c.OrthographicSize}};
     bool finite = true;
     for (const auto& [name, value] : values)
         if (!std::isfinite(value)) {
@@ -103,9 +103,10 @@ int RunValidate(Invocation& invocation) {
 }  // namespace
 
 Command ValidateCommand() {
-    return {"validate", "validate FILE...",
-            "check stage files: \"FILE: ok\" or \"FILE: error: REASON\" each, plus warnings; exit 0 only when all are ok",
-            RunValidate};
+    return {
+        "validate", "validate FILE...",
+        "check stage files: \"FILE: ok\" or \"FILE: error: REASON\" each, plus warnings; exit 0 only when all are ok",
+        RunValidate};
 }
 
 }  // namespace stagetool
