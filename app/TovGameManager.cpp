@@ -147,7 +147,11 @@ platform::Routine TovGameManager::FetchAndLoad(const char* routineName, int stag
     const std::string path = TovFileManager::GetStageFilePath(engine().application().streamingAssetsPath, stageIndex);
     engine().log().Info(std::string(routineName) + "() - file path :\n" + path);
     const auto fetch = platform::FetchFile(engine(), path);
-    co_await platform::WaitUntil{[fetch] { return fetch->isDone(); }};
+    // A named awaiter holding a plain pointer: GCC 12 mishandles temporaries
+    // with non-trivial members inside a co_await expression.
+    const platform::FileFetchRequest* request = fetch.get();
+    const platform::WaitUntil fetched{[request] { return request->isDone(); }};
+    co_await fetched;
     if (serial != m_LoadSerial) co_return;  // a newer load owns the board
     if (!Grid || !Grid->PickingPlane || !MainCamera) {
         engine().log().Error(std::string(routineName) + "() : the grid, its picking plane or the camera is missing");

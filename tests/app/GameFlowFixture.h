@@ -22,6 +22,7 @@
 #include "progress/TovStageManager.h"
 #include "stagedata/StageRecords.h"
 #include "stagedata/TovDataHandler_V3.h"
+#include "ui/TovScreenEffect.h"
 #include "ui/TovSoundPlayer.h"
 #include "ui/TovUIInGame.h"
 #include "units/TovUnitManager.h"

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <vector>
+
+#include "camera/TovCamera.h"
+#include "platform/Camera.h"
+#include "services/TovAchievement.h"
+
 #include "tests/app/GameFlowFixture.h"
 
 using namespace gameflow;
@@ -16,6 +23,16 @@ TEST_F(GameFlow, DesktopLoadsTheSavedStageInTheFirstFrame) {
     EXPECT_EQ(UnitAt(0, 0)->UnitInfo.UnitType, eUnitType::ColorSpread);
     EXPECT_EQ(UnitAt(0, 0)->UnitInfo.UnitColor, eUnitColor::Red);
     EXPECT_TRUE(host.LogContains("LoadStage() - file path :\n" + (dataDir / "StreamingAssets" / "Stage_2.tvp").string()));
+    // The stage's own view is the in-game view, and the camera shows it.
+    TovCamera* camera = gm->MainCamera.get();
+    EXPECT_EQ(camera->m_NowMode, eCameraMode::InGameIso);
+    const TovCameraInfo& view = camera->GetCameraInfo(eCameraMode::InGameIso);
+    EXPECT_EQ(view.Position, TestStageCamera().Position);
+    EXPECT_EQ(view.OrthographicSize, TestStageCamera().OrthographicSize);
+    EXPECT_EQ(camera->transform().position(), TestStageCamera().Position);
+    auto* lens = camera->GetComponent<platform::Camera>();
+    EXPECT_TRUE(lens->orthographic);
+    EXPECT_EQ(lens->orthographicSize, 6.0f);  // a 16:9 screen is not widened
 }
 
 TEST_F(GameFlow, OneSwapClearsTheStage) {
@@ -31,4 +48,356 @@ TEST_F(GameFlow, OneSwapClearsTheStage) {
     host.Step();
     EXPECT_EQ(gm->GameState, eGameState::Clear);
     EXPECT_EQ(UnitAt(5, 4)->UnitInfo.UnitType, eUnitType::ColorSpread);
+}
+
+namespace {
+
+// Records the checks the flow asks for instead of evaluating a table.
+class RecordingAchievement : public TovAchievement {
+public:
+    struct Check {
+        eAchievementCondition condition;
+        int value;
+        bool allowGreaterValue;
+    };
+    std::vector<Check> checks;
+    void CheckAllCondition(eAchievementCondition condition, int value, bool allowGreaterValue) override {
+        checks.push_back({condition, value, allowGreaterValue});
+    }
+};
+
+RecordingAchievement* ReplaceAchievements(platform::Engine& engine) {
+    if (auto* existing = engine.FindObjectOfType<TovAchievement>()) engine.Destroy(&existing->gameObject());
+    return engine.CreateObject("RecordingAchievement")->AddComponent<RecordingAchievement>();
+}
+
+}  // namespace
+
+TEST_F(GameFlow, TheSavedStageNumberWrapsOnStart) {
+    struct Case {
+        int saved, expected;
+    } cases[] = {{5, 1}, {4, 1}, {0, 3}, {-2, 3}, {2, 2}, {3, 3}};
+    for (int n = 1; n <= 3; ++n) SetStage(n, stages::Playground());
+    bool started = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("saved " + std::to_string(c.saved));
+        SetSavedStage(c.saved);
+        if (!started) {
+            Start(3);
+            started = true;
+        } else {
+            ASSERT_TRUE(host.engine().LoadSceneNow("MainScene"));
+            host.Step();
+            gm = TovProcess::Instance->GameManager.get();
+        }
+        EXPECT_EQ(gm->StageIndexNow, c.expected);
+        EXPECT_EQ(gm->GameState, eGameState::Playing);
+        // The stage started is the one play resumes at next time.
+        EXPECT_EQ(host.engine().prefs().GetInt("LastStageIndex"), c.expected);
+    }
+}
+
+TEST_F(GameFlow, NavigationWrapsAroundBothEnds) {
+    for (int n = 1; n <= 3; ++n) SetStage(n, stages::Playground());
+    SetSavedStage(3);
+    Start(3);
+    struct Step {
+        const char* name;
+        void (*move)(TovGameManager&);
+        int expected;
+    } steps[] = {
+        {"next from the last", [](TovGameManager& g) { g.GoToNextStage(nullptr); }, 1},
+        {"previous from the first", [](TovGameManager& g) { g.GoToPrevStage(nullptr); }, 3},
+        {"previous", [](TovGameManager& g) { g.GoToPrevStage(nullptr); }, 2},
+        {"next", [](TovGameManager& g) { g.GoToNextStage(nullptr); }, 3},
+        {"to stage 1", [](TovGameManager& g) { g.GoToStage(nullptr, 1); }, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.move(*gm);
+        EXPECT_EQ(gm->StageIndexNow, s.expected);
+        EXPECT_EQ(host.engine().prefs().GetInt("LastStageIndex"), s.expected);
+        EXPECT_EQ(TovUnitManager::Instance->GetUnitList().size(), stages::Playground().size());
+    }
+    // A number outside the stages is refused and changes nothing.
+    for (int wrong : {0, 4}) {
+        host.ClearLog();
+        gm->GoToStage(nullptr, wrong);
+        EXPECT_TRUE(host.LogContains("wrong stage index \n" + std::to_string(wrong)));
+        EXPECT_FALSE(host.LogContains("LoadStage()"));
+        EXPECT_EQ(gm->StageIndexNow, 1);
+    }
+    // StageNumberCheck applies the rule without loading.
+    gm->StageIndexNow = 7;
+    host.ClearLog();
+    gm->StageNumberCheck();
+    EXPECT_EQ(gm->StageIndexNow, 1);
+    EXPECT_FALSE(host.LogContains("LoadStage()"));
+}
+
+TEST_F(GameFlow, NavigationRunsTheCompletionCallbackAfterTheBoardIsBuilt) {
+    SetStage(1, stages::Playground());
+    SetStage(2, stages::CompleteOnLoad());
+    SetSavedStage(1);
+    Start(2);
+    int calls = 0;
+    bool completeWhenCalled = false;
+    gm->GoToNextStage([&] {
+        ++calls;
+        completeWhenCalled = gm->Grid->IsCompleteAllUnits;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(completeWhenCalled);
+}
+
+TEST_F(GameFlow, MoveCountAchievementsAtTwentyAndFifty) {
+    struct Case {
+        ePlatform platform;
+        std::vector<int> checkedAt;
+    } cases[] = {{ePlatform::GooglePlay, {20, 50}}, {ePlatform::NonSteamPC, {}}, {ePlatform::iOS, {}},
+                 {ePlatform::NonGoogleAndroid, {}}};
+    SetStage(1, stages::Playground());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(PlatformName(c.platform));
+        TovProcess::Instance = nullptr;
+        GameSettings settings;
+        settings.Platform = c.platform;
+        content::RegisterContent(host.engine(), settings);
+        ASSERT_TRUE(host.engine().LoadSceneNow("MainScene"));
+        host.Step();
+        gm = TovProcess::Instance->GameManager.get();
+        RecordingAchievement* achievements = ReplaceAchievements(host.engine());
+        std::vector<int> checkedAt;
+        for (int move = 1; move <= 80; ++move) {
+            gm->OnMoveCompleted();
+            if (!achievements->checks.empty() && checkedAt.size() < achievements->checks.size()) {
+                const auto& check = achievements->checks.back();
+                EXPECT_EQ(check.condition, eAchievementCondition::MoveCount);
+                EXPECT_EQ(check.value, move);
+                EXPECT_TRUE(check.allowGreaterValue);
+                checkedAt.push_back(move);
+            }
+        }
+        EXPECT_EQ(checkedAt, c.checkedAt);
+        EXPECT_EQ(gm->MovesToClear, 80);
+        // A new stage counts from zero and crosses the thresholds again.
+        gm->ResetGame();
+        achievements->checks.clear();
+        for (int move = 1; move <= 20; ++move) gm->OnMoveCompleted();
+        EXPECT_EQ(achievements->checks.size(), c.checkedAt.empty() ? 0u : 1u);
+    }
+}
+
+TEST_F(GameFlow, SignInReevaluatesClearedStagesOnGooglePlayOnly) {
+    SetStage(1, stages::Playground());
+    for (ePlatform platform : {ePlatform::GooglePlay, ePlatform::NonSteamPC}) {
+        SCOPED_TRACE(PlatformName(platform));
+        GameSettings settings;
+        settings.Platform = platform;
+        content::RegisterContent(host.engine(), settings);
+        ASSERT_TRUE(host.engine().LoadSceneNow("MainScene"));
+        host.Step();
+        gm = TovProcess::Instance->GameManager.get();
+        RecordingAchievement* achievements = ReplaceAchievements(host.engine());
+        gm->StageManager->MaxClearStageIndex = 7;
+        gm->OnLoginPlatform();
+        if (platform == ePlatform::GooglePlay) {
+            ASSERT_EQ(achievements->checks.size(), 1u);
+            EXPECT_EQ(achievements->checks[0].condition, eAchievementCondition::StageClear);
+            EXPECT_EQ(achievements->checks[0].value, 7);
+            EXPECT_TRUE(achievements->checks[0].allowGreaterValue);
+        } else {
+            EXPECT_TRUE(achievements->checks.empty());
+        }
+    }
+}
+
+TEST_F(GameFlow, AStageCompleteOnLoadClearsAtTheFirstFixedStepWithNoMoves) {
+    SetStage(1, stages::CompleteOnLoad());
+    SetStage(2, stages::Playground());
+    SetSavedStage(1);
+    Start(2);
+    // The first frame loaded the stage before any fixed step ran.
+    ASSERT_EQ(host.engine().time().fixedStepCount, 0);
+    EXPECT_EQ(gm->GameState, eGameState::Playing);
+    EXPECT_TRUE(grid->IsCompleteAllUnits);
+    const float started = gm->StartedTime;
+    host.Step();
+    ASSERT_EQ(host.engine().time().fixedStepCount, 1);
+    EXPECT_EQ(gm->GameState, eGameState::Clear);
+    EXPECT_FALSE(grid->IsCompleteAllUnits);
+    auto record = gm->StageManager->GetStageInfo(1);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->IsClear);
+    EXPECT_EQ(record->MovesToClearAve, 0);
+    EXPECT_FLOAT_EQ(record->TimesToClearAve, static_cast<float>(host.engine().time().fixedTime) - started);
+    EXPECT_EQ(Played(&TovSoundPlayer::Clear), 1);
+}
+
+TEST_F(GameFlow, TheClearSequenceRecordsWaitsAndLeadsOnBehindTheCurtain) {
+    SetStage(1, stages::OneSwap());
+    SetStage(2, stages::Playground());
+    SetSavedStage(1);
+    Start(2);
+    TovUIInGame* ui = TovUIInGame::Instance;
+    host.RunFor(2.0);  // the player thinks a while
+    Tap(0, 0);
+    Tap(5, 4);
+    FinishSwap();
+    EXPECT_TRUE(grid->IsCompleteAllUnits);
+    EXPECT_EQ(gm->GameState, eGameState::Playing);
+    while (gm->GameState == eGameState::Playing) host.Step();
+    const double detectedAt = host.engine().time().time;
+    const float clearTime = static_cast<float>(host.engine().time().fixedTime) - gm->StartedTime;
+
+    auto record = gm->StageManager->GetStageInfo(1);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->IsClear);
+    EXPECT_EQ(record->MovesToClearAve, 1);
+    EXPECT_FLOAT_EQ(record->TimesToClearAve, clearTime);
+    EXPECT_GT(record->TimesToClearAve, 2.0f);
+    EXPECT_EQ(input->NowInputMode, eInputMode::eBlocked);
+    EXPECT_FALSE(ui->IsMenuAndStageIndexShown);
+    EXPECT_TRUE(gm->ScreenEffect->IsActive);
+    EXPECT_EQ(Played(&TovSoundPlayer::Clear), 1);
+    EXPECT_FALSE(ui->TouchToNextStage->activeSelf());
+
+    // One second on, the invitation to go on; input stays blocked.
+    host.RunFor(0.9);
+    EXPECT_FALSE(ui->TouchToNextStage->activeSelf());
+    host.RunFor(1.05 - (host.engine().time().time - detectedAt));
+    EXPECT_TRUE(ui->TouchToNextStage->activeSelf());
+    EXPECT_EQ(CountLog("GameManager - ClearRoutine : after WaitForSeconds(1)"), 1);
+    EXPECT_EQ(input->NowInputMode, eInputMode::eBlocked);
+    EXPECT_EQ(gm->StageIndexNow, 1);
+    host.RunFor(0.6);
+    EXPECT_TRUE(host.LogContains("Light transition complete"));
+    EXPECT_FLOAT_EQ(gm->ScreenEffect->BGColor.a, 1.0f);
+
+    // A touch anywhere: the effect goes, the curtain falls, the next stage loads behind it.
+    host.Click(640, 360);
+    EXPECT_FALSE(ui->TouchToNextStage->activeSelf());
+    EXPECT_EQ(ui->InputMode, TovUIInGame::eInputMode::Locked);
+    EXPECT_FLOAT_EQ(gm->ScreenEffect->BGColor.a, 0.0f);
+    ASSERT_TRUE(ui->BlackCurtain->gameObject().activeSelf());
+    EXPECT_EQ(gm->StageIndexNow, 1);
+    host.RunFor(0.5);
+    EXPECT_GT(ui->BlackCurtain->alpha(), 0.3f);
+    EXPECT_EQ(gm->StageIndexNow, 1);
+    host.RunFor(0.55);
+    EXPECT_EQ(gm->StageIndexNow, 2);
+    EXPECT_EQ(gm->GameState, eGameState::Playing);
+    EXPECT_EQ(gm->MovesToClear, 0);
+    EXPECT_EQ(input->NowInputMode, eInputMode::eInGame);
+    EXPECT_TRUE(ui->IsMenuAndStageIndexShown);
+    EXPECT_EQ(ui->StageIndexText, "2");
+    EXPECT_EQ(ui->InputMode, TovUIInGame::eInputMode::Locked);  // until the curtain has lifted
+    host.RunFor(1.05);
+    EXPECT_FALSE(ui->BlackCurtain->gameObject().activeSelf());
+    EXPECT_EQ(ui->BlackCurtain->alpha(), 0.0f);
+    EXPECT_EQ(ui->InputMode, TovUIInGame::eInputMode::Normal);
+    // Stage 2 plays: its blocks take taps.
+    Tap(2, 2);
+    EXPECT_EQ(play->SelectMode, TovInput_InGame::eInGameSelectMode::FirstSelected);
+}
+
+TEST_F(GameFlow, ClearingTheLastStageEndsTheGameSixSecondsLater) {
+    host.engine().RegisterScene("EndingScene", [](platform::Engine& e) { e.CreateObject("Ending"); });
+    SetStage(1, stages::Playground());
+    SetStage(2, stages::CompleteOnLoad());
+    SetSavedStage(2);
+    Start(2);
+    while (gm->GameState == eGameState::Playing) host.Step();
+    const double detectedAt = host.engine().time().time;
+    TovUIInGame* ui = TovUIInGame::Instance;
+    host.RunFor(5.9);
+    EXPECT_EQ(host.engine().activeSceneName(), "MainScene");
+    EXPECT_FALSE(ui->TouchToNextStage->activeSelf());
+    EXPECT_TRUE(TovSoundPlayer::Instance->BGM->isPlaying());
+    host.RunFor(6.1 - (host.engine().time().time - detectedAt));
+    EXPECT_EQ(host.engine().activeSceneName(), "EndingScene");
+    EXPECT_FALSE(TovSoundPlayer::Instance->BGM->isPlaying());
+    EXPECT_EQ(TovProcess::Instance, nullptr);
+}
+
+TEST_F(GameFlow, PhonesAndBrowsersFetchTheStageAcrossFrames) {
+    struct Case {
+        platform::RuntimePlatform platform;
+        const char* routine;
+    } cases[] = {{platform::RuntimePlatform::Android, "LoadFromAndroid"},
+                 {platform::RuntimePlatform::IPhonePlayer, "LoadFromAndroid"},
+                 {platform::RuntimePlatform::WebGLPlayer, "LoadFromWebGL"}};
+    SetStage(1, stages::OneSwap());
+    content::RegisterContent(host.engine(), GameSettings{});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.routine);
+        host.ClearLog();
+        host.engine().application().runtimePlatform = c.platform;
+        ASSERT_TRUE(host.engine().LoadSceneNow("MainScene"));
+        host.Step();  // the scene starts: the fetch begins
+        gm = TovProcess::Instance->GameManager.get();
+        grid = gm->Grid.get();
+        EXPECT_TRUE(host.LogContains(std::string(c.routine) + "() - file path :\n" +
+                                     (dataDir / "StreamingAssets" / "Stage_1.tvp").string()));
+        EXPECT_TRUE(host.LogContains(std::string("LoadStage()\nPlatform : ") + platform::RuntimePlatformName(c.platform)));
+        EXPECT_EQ(UnitAt(0, 0), nullptr);
+        EXPECT_EQ(gm->GameState, eGameState::Clear);
+        host.Step();  // the fetch has completed: the units are built
+        EXPECT_NE(UnitAt(0, 0), nullptr);
+        EXPECT_EQ(gm->GameState, eGameState::Clear);
+        EXPECT_TRUE(host.LogContains("elapsed time : "));
+        host.Step();  // one frame later the stage is in play
+        EXPECT_EQ(gm->GameState, eGameState::Playing);
+        EXPECT_EQ(TovUnitManager::Instance->GetUnitList().size(), stages::OneSwap().size());
+    }
+}
+
+TEST_F(GameFlow, AnEmptyFetchedStageIsRefusedAndPlayNeverStarts) {
+    std::ofstream(dataDir / "StreamingAssets" / "Stage_1.tvp", std::ios::binary);  // zero bytes
+    host.engine().application().runtimePlatform = platform::RuntimePlatform::Android;
+    Start(1);
+    host.StepFrames(5);
+    EXPECT_TRUE(host.LogContains("Failed to deserialize. Reason: "));
+    EXPECT_TRUE(host.LogContains("elapsed time : "));
+    EXPECT_EQ(gm->GameState, eGameState::Clear);
+    EXPECT_TRUE(TovUnitManager::Instance->GetUnitList().empty());
+}
+
+TEST_F(GameFlow, ALoadStartedWhileAFetchRunsOwnsTheBoard) {
+    SetStage(1, stages::OneSwap());
+    SetStage(2, stages::Playground());
+    SetSavedStage(1);
+    host.engine().application().runtimePlatform = platform::RuntimePlatform::Android;
+    Start(2);
+    gm->GoToStage(nullptr, 2);  // before stage 1's fetch has come back
+    host.StepFrames(5);
+    EXPECT_EQ(gm->StageIndexNow, 2);
+    EXPECT_EQ(gm->GameState, eGameState::Playing);
+    EXPECT_EQ(TovUnitManager::Instance->GetUnitList().size(), stages::Playground().size());
+    EXPECT_EQ(UnitAt(0, 0), nullptr);  // stage 1's spread was never built
+    EXPECT_EQ(CountLog("LoadFromAndroid() - file path :"), 2);
+}
+
+TEST_F(GameFlow, AMissingStageFileLeavesAnEmptyBoardAndTheStateAsItWas) {
+    SetStage(1, stages::Playground());
+    SetSavedStage(1);
+    Start(3);  // stages 2 and 3 do not exist
+    ASSERT_EQ(gm->GameState, eGameState::Playing);
+    int finished = 0;
+    gm->GoToStage([&] { ++finished; }, 2);
+    EXPECT_TRUE(host.LogContains("LoadStage() : stage 2 could not be read : "));
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(gm->GameState, eGameState::Playing);
+    EXPECT_TRUE(TovUnitManager::Instance->GetUnitList().empty());
+    host.StepFrames(3);
+    EXPECT_EQ(gm->GameState, eGameState::Playing);  // an empty board is never complete
+    // A damaged file says why.
+    std::ofstream(dataDir / "StreamingAssets" / "Stage_3.tvp", std::ios::binary) << "not a stage";
+    gm->GoToStage([&] { ++finished; }, 3);
+    EXPECT_TRUE(host.LogContains("Failed to deserialize. Reason: "));
+    EXPECT_EQ(finished, 0);
+    // And a good stage loads again afterwards.
+    gm->GoToStage([&] { ++finished; }, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(TovUnitManager::Instance->GetUnitList().size(), stages::Playground().size());
 }
