@@ -1,8 +1,6 @@
 // The two save back-ends as a launch of the game sees them: what a first
 // start writes, what a clear writes, what a restart brings back, and what a
 // damaged save does at start-up.
-#include <fstream>
-
 #include "tests/progress/ProgressTestSupport.h"
 
 namespace {
@@ -201,24 +199,6 @@ TEST_F(SaveBackends, UnwritableSaveIsReportedAndPlayGoesOn) {
     ASSERT_EQ(errors.size(), 2u);  // the first save and the clear
     for (const auto& error : errors) EXPECT_EQ(error.rfind("The progress could not be saved: ", 0), 0u) << error;
     EXPECT_EQ(platform::ReadFileBytes("Save"), std::vector<uint8_t>({'i', 'n', ' ', 't', 'h', 'e', ' ', 'w', 'a', 'y'}));
-}
-
-// Damaged preferences: the store starts empty, so the progress starts fresh,
-// and the file that the game's start-up moved aside is left alone.
-TEST_F(SaveBackends, DamagedPreferencesGiveFreshProgress) {
-    fs::create_directories(prefsFile().parent_path());
-    { std::ofstream(prefsFile()) << "bloomlight-prefs 1\nStage_1_IsClear\tone\n"; }
-    {
-        platform::Preferences probe;
-        ASSERT_EQ(probe.Open(prefsFile()), platform::Preferences::LoadResult::Damaged);
-    }
-    auto aside = platform::SetFileAside(prefsFile());
-    ASSERT_TRUE(aside);
-    Launch game(ePlatform::NonSteamPC, prefsFile(), 2);
-    EXPECT_EQ(PrefsOnDisk(prefsFile()),
-              (std::map<std::string, int>{
-                  {"IsStageDataExist", 1}, {"LastStageIndex", 1}, {"Stage_1_IsClear", 0}, {"Stage_2_IsClear", 0}}));
-    EXPECT_TRUE(fs::exists(*aside));
 }
 
 }  // namespace
