@@ -16,11 +16,11 @@ namespace {
 // Between the board and the background plane (which sits at 200).
 constexpr float kSurfaceDistance = 150;
 // Wide enough for any in-game view a stage may store.
-constexpr float kSurfaceSize = 80;
+constexpr float kSurfaceSize = 44;
 
 // A soft burst of light: bright in the middle, rays fading outwards.
 std::shared_ptr<platform::Texture> GlowTexture(const char* name, platform::Color tint, int rays) {
-    constexpr int kSize = 128;
+    constexpr int kSize = 256;
     auto texture = std::make_shared<platform::Texture>();
     texture->name = name;
     texture->width = texture->height = kSize;

@@ -50,8 +50,9 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     // After a clear: one touch anywhere leads on to the next stage.
     platform::GameObject* touchObject = engine.CreateObject("TouchToNextStage", uiObject);
     auto* touch = touchObject->AddComponent<TovUIScreenButton>();
-    touch->Text = "Touch to next stage";
-    touch->FontSize = 40;
+    touch->Caption = "Touch to next stage";
+    touch->CaptionLayout = platform::UiLayout::Anchored(platform::UiAnchor::Bottom, {0, 60}, {900, 70});
+    touch->CaptionFontSize = 44;
     touch->Colors = platform::UiStateColors::All({0, 0, 0, 0});
     touch->DrawBackground = false;
     touch->Depth = 500;

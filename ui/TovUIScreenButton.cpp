@@ -13,6 +13,12 @@ void TovUIScreenButton::Awake() {
     Button->drawBackground = DrawBackground;
     Button->depth = Depth;
     Button->SetActive(false);  // shown by OnEnable
+    if (!Caption.empty()) {
+        CaptionLabel = engine().ui().Create<platform::UiLabel>(gameObject().name + "Caption", Button.get());
+        CaptionLabel->layout = CaptionLayout;
+        CaptionLabel->text = Caption;
+        CaptionLabel->fontSize = CaptionFontSize;
+    }
     const platform::Ref<TovUIScreenButton> self(this);
     Button->onClick.AddListener([self] {
         if (self && self->isActiveAndEnabled() && self->OnClick) self->OnClick();

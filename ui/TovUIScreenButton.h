@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/UiButton.h"
+#include "platform/UiLabel.h"
 #include "platform/UiLayout.h"
 
 class TovUIScreenButton : public platform::Component {
@@ -22,10 +23,15 @@ public:
     std::string SpriteName;
     bool DrawBackground = true;
     int Depth = 0;
+    // An optional line of text placed on its own inside the button.
+    std::string Caption;
+    platform::UiLayout CaptionLayout = platform::UiLayout::Stretched();
+    float CaptionFontSize = 36;
 
     std::function<void()> OnClick;
 
     platform::Ref<platform::UiButton> Button;
+    platform::Ref<platform::UiLabel> CaptionLabel;
 
     void Awake() override;
     void OnEnable() override;
