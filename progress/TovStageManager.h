@@ -73,7 +73,3 @@ private:
     // written over.
     bool m_SavingBlocked = false;
 };
-
-// Stage-manager variants of other store builds; they carry nothing.
-class TovIStageManager : public platform::Component {};
-class TovStageManager_Steam : public platform::Component {};
