@@ -401,3 +401,32 @@ TEST_F(GameFlow, AMissingStageFileLeavesAnEmptyBoardAndTheStateAsItWas) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(TovUnitManager::Instance->GetUnitList().size(), stages::Playground().size());
 }
+
+TEST_F(GameFlow, StageArrowsFollowTheGatesWhileTheMenuIsOpen) {
+    SetStage(1, stages::CompleteOnLoad());
+    SetStage(2, stages::Playground());
+    SetStage(3, stages::Playground());
+    SetSavedStage(2);
+    Start(3);
+    TovUIInGame* ui = TovUIInGame::Instance;
+    auto arrows = [ui] { return std::make_pair(ui->LeftArrow->activeSelf(), ui->RightArrow->activeSelf()); };
+    ui->OpenMenu(true);
+    EXPECT_EQ(arrows(), std::make_pair(false, false));  // nothing cleared yet
+    gm->StageManager->SaveStageInfo(1, true, 10, 3);
+    ui->OpenMenu(true);
+    EXPECT_EQ(arrows(), std::make_pair(true, false));  // back onto the cleared stage 1
+    ui->OpenMenu(false);
+    EXPECT_EQ(arrows(), std::make_pair(false, false));
+
+    // With the menu open, a clear hides the whole HUD; the next stage start shows the menu again.
+    ui->OpenMenu(true);
+    gm->GoToStage(nullptr, 1);
+    EXPECT_EQ(arrows(), std::make_pair(false, true));  // from stage 1: the last stage is not cleared
+    while (gm->GameState == eGameState::Playing) host.Step();
+    EXPECT_EQ(arrows(), std::make_pair(false, false));
+    EXPECT_FALSE(ui->IsMenuAndStageIndexShown);
+    gm->GoToNextStage(nullptr);
+    EXPECT_EQ(ui->MenuMode, TovUIInGame::eMenuMode::Open);
+    EXPECT_TRUE(ui->IsMenuAndStageIndexShown);
+    EXPECT_EQ(arrows(), std::make_pair(true, false));
+}
