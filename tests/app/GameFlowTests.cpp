@@ -430,3 +430,16 @@ TEST_F(GameFlow, StageArrowsFollowTheGatesWhileTheMenuIsOpen) {
     EXPECT_TRUE(ui->IsMenuAndStageIndexShown);
     EXPECT_EQ(arrows(), std::make_pair(true, false));
 }
+
+TEST_F(GameFlow, AClearOnGooglePlayChecksTheStageClearAchievements) {
+    SetStage(1, stages::CompleteOnLoad());
+    SetSavedStage(1);
+    Start(1, ePlatform::GooglePlay);
+    RecordingAchievement* achievements = ReplaceAchievements(host.engine());
+    gm->GoToStage(nullptr, 1);
+    while (gm->GameState == eGameState::Playing) host.Step();
+    ASSERT_EQ(achievements->checks.size(), 1u);
+    EXPECT_EQ(achievements->checks[0].condition, eAchievementCondition::StageClear);
+    EXPECT_EQ(achievements->checks[0].value, 1);
+    EXPECT_FALSE(achievements->checks[0].allowGreaterValue);  // after a clear: exact match only
+}
