@@ -1,6 +1,8 @@
 // bloomlight: the game and its level editor in a desktop window.
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,18 @@ void OpenPreferences(platform::Engine& engine, const std::string& prefsFile) {
                        ", starting with fresh preferences");
 }
 
+// Developer builds say how quickly the first frame came and what a frame
+// costs, so start-up and rendering regressions show without a profiler.
+void ReportFrameStats(const platform::DesktopHost& desktop) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const double frames = std::max<double>(1, static_cast<double>(desktop.frameCount()));
+    std::fprintf(stderr, "bloomlight: first frame after %.3f s; %.0f frames; %.2f ms CPU per frame; peak RSS %ld KiB\n",
+                 desktop.firstFrameSeconds(), frames, 1000.0 * cpuSeconds / frames, usage.ru_maxrss);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +90,8 @@ int main(int argc, char** argv) {
 
     const fs::path dataDir = options.dataDir.empty() ? ExecutableFolder() / "data" : fs::path(options.dataDir);
     platform::Engine engine;
+    // Created first so that everything logged from here on reaches stderr.
+    platform::DesktopHost desktop(engine);
     engine.application().dataPath = dataDir.string();
     engine.application().streamingAssetsPath = (dataDir / "StreamingAssets").string();
     engine.application().deviceUniqueIdentifier = DeviceIdentifier();
@@ -100,7 +116,6 @@ int main(int argc, char** argv) {
     engine.screen().width = host.width;
     engine.screen().height = host.height;
 
-    platform::DesktopHost desktop(engine);
     if (!desktop.Open(host)) {
         std::cerr << desktop.error() << "\n";
         return 1;
@@ -108,5 +123,6 @@ int main(int argc, char** argv) {
     engine.LoadSceneNow(options.showcase ? content::kUnitShowcaseScene : "MainScene");
     const int status = desktop.Run(host);
     if (status != 0) std::cerr << desktop.error() << "\n";
+    if (options.settings.IsDevBuild) ReportFrameStats(desktop);
     return status;
 }
