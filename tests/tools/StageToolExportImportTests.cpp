@@ -176,9 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "cells[0].UnitType is no eUnitType value: 12"},
         BadImport{"EnumOfTheWrongKind", R"({"cells": [{"x": 0, "y": 0, "UnitDirection": true}]})",
                   "cells[0].UnitDirection"},
-        BadImport{"ZeroSize", R"({"size": [0, 10]})", "size[0] must be 1 to 100"},
-        BadImport{"NegativeSize", R"({"size": [10, -3]})", "size[1] must be 1 to 100"},
-        BadImport{"HugeSize", R"({"size": [100000, 100000]})", "size[0] must be 1 to 100"},
+        BadImport{"ZeroSize", R"({"size": [0, 10]})", "size[0] must be 1 to 1000"},
+        BadImport{"NegativeSize", R"({"size": [10, -3]})", "size[1] must be 1 to 1000"},
+        BadImport{"HugeSize", R"({"size": [100000, 100000]})", "size[0] must be 1 to 1000"},
         BadImport{"OneSide", R"({"size": [10]})", "size must be [X, Y]"},
         BadImport{"SizeAsText", R"({"size": "10x10"})", "size must be an array"},
         BadImport{"FractionalSize", R"({"size": [10.5, 10]})", "size[0] must be an integer"},
@@ -194,6 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadImport{"DeepNesting", "{\"cells\": " + std::string(100000, '[') + "}", "nesting deeper"},
         BadImport{"NotAnObject", R"([1, 2])", "neither a stage file"}, BadImport{"Empty", "", "empty"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StageToolExport, AResultThatCannotBeWrittenIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    ScratchDir dir;
+    const std::string stage = WriteStage(dir, "stage.tvp", StageIn("TovDataHandler_V3", SampleCells()));
+    const ToolResult r = RunTool({"export", stage}, dir, "/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot write the result"), std::string::npos) << r.err;
+}
 
 TEST(StageToolImport, RefusesAMissingInput) {
     ScratchDir dir;

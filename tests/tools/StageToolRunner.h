@@ -67,9 +67,11 @@ private:
     std::filesystem::path path_;
 };
 
-// Runs `tool` with `args`; stdout and stderr are captured through files in `scratch`.
-inline ToolResult RunToolAt(const std::string& tool, const std::vector<std::string>& args, const ScratchDir& scratch) {
-    const std::string outPath = (scratch / ".tool-stdout").string();
+// Runs `tool` with `args`; stdout and stderr are captured through files in
+// `scratch`, or stdout goes to `stdoutPath` when one is given.
+inline ToolResult RunToolAt(const std::string& tool, const std::vector<std::string>& args, const ScratchDir& scratch,
+                            const std::string& stdoutPath = "") {
+    const std::string outPath = stdoutPath.empty() ? (scratch / ".tool-stdout").string() : stdoutPath;
     const std::string errPath = (scratch / ".tool-stderr").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -96,16 +98,19 @@ inline ToolResult RunToolAt(const std::string& tool, const std::vector<std::stri
     waitpid(pid, &status, 0);
     // A crash shows as 128 + signal, as a shell would report it.
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadText(outPath);
     result.err = ReadText(errPath);
-    std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
+    if (stdoutPath.empty()) {
+        result.out = ReadText(outPath);
+        std::filesystem::remove(outPath);
+    }
     return result;
 }
 
 #ifdef BLOOMLIGHT_STAGE_TOOL
-inline ToolResult RunTool(const std::vector<std::string>& args, const ScratchDir& scratch) {
-    return RunToolAt(BLOOMLIGHT_STAGE_TOOL, args, scratch);
+inline ToolResult RunTool(const std::vector<std::string>& args, const ScratchDir& scratch,
+                          const std::string& stdoutPath = "") {
+    return RunToolAt(BLOOMLIGHT_STAGE_TOOL, args, scratch, stdoutPath);
 }
 #endif
 

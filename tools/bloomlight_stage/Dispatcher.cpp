@@ -15,7 +15,8 @@
     X(ExportCommand)                 \
     X(ImportCommand)                 \
     X(ValidateCommand)               \
-    X(BlendCommand)
+    X(BlendCommand)                  \
+    X(PlayCommand)
 
 namespace stagetool {
 
@@ -106,6 +107,11 @@ int RunTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         const int code = command->run(invocation);
         out << result.str();
         out.flush();
+        // A result that did not reach its reader (full disk, closed pipe) is no success.
+        if (!out) {
+            err << kTool << ": error: cannot write the result to stdout\n";
+            return kExitFailure;
+        }
         return code;
     } catch (const UsageError& e) {
         err << kTool << " " << command->name << ": " << e.what() << "\n" << CommandUsage(*command);
