@@ -40,9 +40,11 @@ protected:
 TEST_F(DamagedAtStartUp, PreferencesAreKeptAsideAndProgressStartsFresh) {
     fs::create_directories(prefsFile().parent_path());
     ASSERT_TRUE(platform::WriteFileAtomically(prefsFile(), kDamaged));
-    RunGame("");
+    const std::string log = RunGame("");
     fs::path aside = prefsFile();
     aside += ".damaged-1";
+    EXPECT_NE(log.find("could not be read"), std::string::npos) << log;
+    EXPECT_NE(log.find(aside.string()), std::string::npos) << log;
     EXPECT_EQ(platform::ReadFileBytes(aside), kDamaged);
     const auto prefs = PrefsOnDisk(prefsFile());
     EXPECT_EQ(prefs.count("IsStageDataExist"), 1u);
