@@ -50,6 +50,7 @@ MaterialPtr BuildLook(UnitLook look) {
         case UnitLook::TurnArrows:
             return Unlit(Make("TurnArrows", {1, 1, 1, 0.92f}, TurnArrowsTexture()), BlendMode::Transparent);
         case UnitLook::Pot: return Glowing(Make("Pot", {0.93f, 0.89f, 0.82f}), 0.03f);
+        case UnitLook::Turntable: return Make("Turntable", {0.24f, 0.27f, 0.38f});
         case UnitLook::Crystal: return Glowing(Make("Crystal", {0.36f, 0.62f, 0.84f}), 0.1f);
     }
     return Make("Unknown", {1, 1, 1});

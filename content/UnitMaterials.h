@@ -51,6 +51,7 @@ enum class UnitLook {
     TurnArrows,  // the turn symbol on rotatable bases and colour changers
     Pot,         // the sprout's pot
     Crystal,     // the mirror block's two halves
+    Turntable,   // the dark ring under a mirror the player may turn
 };
 MaterialPtr LookMaterial(UnitLook look);
 

@@ -49,7 +49,7 @@ const Placement kShowcase[] = {
     {1, 8, T::ColorSpread, C::Transparent},
     {2, 8, T::Colorable, C::Marine},
     {5, 0, T::ColorChange, C::Green},
-    {5, 1, T::Colorable, C::Green, D::None, true},
+    {6, 0, T::Colorable, C::Green, D::None, true},
     {1, 0, T::GrowSpread, C::Lime, D::Top},
     {2, 1, T::Colorable, C::Lime},
     {4, 2, T::Disabled, C::None},

@@ -168,7 +168,7 @@ GameObject* BuildMultipleColorSpread(Engine& e) {
     for (int slot = 0; slot < 4; ++slot) {
         GameObject* piece = AddPiece(e, Named("Side", slot).c_str(), shell.visual, bumper,
                                      LookMaterial(UnitLook::Lens),
-                                     kSlotDirection[slot] * 0.35f + Vector3{0, 0.64f, 0}, {0.5f, 0.22f, 0.16f},
+                                     kSlotDirection[slot] * 0.39f + Vector3{0, 0.56f, 0}, {0.6f, 0.3f, 0.14f},
                                      Quaternion::Euler(0, kSlotYaw[slot], 0));
         source.ColorSpreadDirColor[static_cast<size_t>(slot)] = piece;
     }
@@ -244,8 +244,8 @@ GameObject* BuildReflector(Engine& e) {
                                     {0, 0.06f, 0}, {0.8f, 0.12f, 0.8f});
     GameObject* rotateBase = AddPivot(e, "ReflectorBase_Rotate", shell.visual);
     // The turn arrows run round the block, outside its sides.
-    AddPiece(e, "Ring", rotateBase, disc, LookMaterial(UnitLook::Bolt), {0, 0.06f, 0}, {0.96f, 0.12f, 0.96f});
-    AddPiece(e, "TurnMark", rotateBase, Primitives::Plane(1.0f), LookMaterial(UnitLook::TurnArrows),
+    AddPiece(e, "Ring", rotateBase, disc, LookMaterial(UnitLook::Turntable), {0, 0.06f, 0}, {1.0f, 0.12f, 1.0f});
+    AddPiece(e, "TurnMark", rotateBase, Primitives::Plane(1.1f), LookMaterial(UnitLook::TurnArrows),
              {0, 0.124f, 0});
     GameObject* fixedBase = AddPivot(e, "ReflectorBase_CantMove", shell.visual);
     AddBlock(e, "Slab", fixedBase, LookMaterial(UnitLook::Slate), 0.9f, 0.12f, 0.25f);

@@ -14,6 +14,7 @@
 #include "content/Flowers.h"
 #include "content/UnitAnimations.h"
 #include "content/UnitMaterials.h"
+#include "content/UnitParts.h"
 #include "content/UnitTemplates.h"
 #include "grid/TovColorRay.h"
 #include "grid/TovGrid.h"
@@ -373,17 +374,49 @@ TEST_F(UnitLooks, ATargetBloomsWhenItsColourArrivesAndWiltsWhenItGoes) {
     auto* look = source->Rays[0]->GetComponent<content::RayLineLook>();
     ASSERT_NE(look, nullptr);
     EXPECT_NEAR(line.textureScale.x, 4.f / look->period, 1e-3f);
+    // Its hot core runs along the same points, whiter than the ray's colour.
+    ASSERT_TRUE(look->core);
+    const platform::LineRenderer& core = *look->core;
+    EXPECT_EQ(core.points, line.points);
+    EXPECT_GT(core.startColor.g, line.startColor.g);
     const float offsetBefore = line.textureOffset.x;
     host.RunFor(content::FlowerBloom::kBloomSeconds + 0.1);
     EXPECT_NE(line.textureOffset.x, offsetBefore) << "the ray's light flows";
     EXPECT_FLOAT_EQ(red.animation->openness(), 1.f);
     EXPECT_TRUE(red.bloom->activeSelf());
 
+    EXPECT_EQ(core.textureOffset.x, line.textureOffset.x) << "the core's light flows with the glow";
+
     source->RotateToNextDirection();  // the ray now goes up, away from the target
     Rebuild();
     host.RunFor(1.0);
+    EXPECT_EQ(core.points, line.points) << "the core follows the shorter ray";
     EXPECT_FALSE(red.bloom->activeSelf());
     EXPECT_FALSE(Shown(target->TargetForComplete));
+}
+
+// ---------------------------------------------------------------- built meshes
+
+TEST(UnitMeshes, TheMirrorPrismIsClosedAndFacesOutward) {
+    const platform::Mesh& prism = *content::HalfCubePrism();
+    ASSERT_EQ(prism.indices.size() % 3, 0u);
+    ASSERT_EQ(prism.normals.size(), prism.positions.size());
+    // Triangles wind the engine's way (their cross product along the normals)
+    // and every normal points away from the solid's centre (the cut's corner
+    // is at -x -z, so the centre of mass is at a third of the way in).
+    const Vector3 centre{-1.f / 6, 0, -1.f / 6};
+    float area = 0;
+    for (size_t i = 0; i < prism.indices.size(); i += 3) {
+        const Vector3 a = prism.positions[prism.indices[i]], b = prism.positions[prism.indices[i + 1]],
+                      c = prism.positions[prism.indices[i + 2]];
+        const Vector3 n = prism.normals[prism.indices[i]];
+        const Vector3 winding = platform::Cross(b - a, c - a);
+        EXPECT_GT(platform::Dot(winding, n), 0) << "triangle " << i / 3;
+        EXPECT_GT(platform::Dot((a + b + c) * (1.f / 3) - centre, n), 0) << "triangle " << i / 3;
+        area += winding.Magnitude() * 0.5f;
+    }
+    // Two half squares, two unit squares and the sqrt(2) cut face.
+    EXPECT_NEAR(area, 1 + 2 + std::sqrt(2.f), 1e-4f);
 }
 
 // ---------------------------------------------------------------- sprout, mirror, changer, motion
