@@ -267,13 +267,13 @@ GameObject* BuildReflector(Engine& e) {
 // ---------------------------------------------------------------- GrowSpread
 
 void AddLeafPair(Engine& e, SproutGrowth& growth, GameObject* axis, float offset) {
-    auto leafMesh = Primitives::Petal(0.34f, 0.2f, 0.35f, 10);
-    GameObject* cluster = AddPivot(e, "LeafPair", axis, {offset, 0.16f, 0});
+    auto leafMesh = Primitives::Petal(0.42f, 0.27f, 0.35f, 10);
+    GameObject* cluster = AddPivot(e, "LeafPair", axis, {offset, 0.18f, 0});
     for (float yaw : {0.f, 180.f})
         AddPiece(e, "Leaf", cluster, leafMesh, LookMaterial(UnitLook::Porcelain), {}, Vector3::One(),
                  Quaternion::Euler(-28, yaw + offset * 9.f, 0));
-    AddPiece(e, "Bud", cluster, Primitives::Sphere(12), LookMaterial(UnitLook::Porcelain), {0, 0.06f, 0},
-             {0.13f, 0.12f, 0.13f});
+    AddPiece(e, "Bud", cluster, Primitives::Sphere(12), LookMaterial(UnitLook::Porcelain), {0, 0.07f, 0},
+             {0.17f, 0.16f, 0.17f});
     growth.leaves.push_back({cluster, offset, Vector3::One()});
 }
 
@@ -286,10 +286,10 @@ GameObject* BuildGrowSpread(Engine& e) {
     // The vine lies low along its axis and crosses the pot.
     GameObject* axis = AddPivot(e, "GrowAxis", shell.visual);
     sprout.ObjectForColor = AddPiece(e, "Vine", axis, SmoothRoundedBox(0.45f), LookMaterial(UnitLook::Porcelain),
-                                     {0, 0.13f, 0}, {0.7f, 0.16f, 0.16f});
+                                     {0, 0.14f, 0}, {0.7f, 0.21f, 0.21f});
     growth->axis = axis;
     growth->vine = sprout.ObjectForColor;
-    growth->vineThickness = {1, 0.16f, 0.16f};
+    growth->vineThickness = {1, 0.21f, 0.21f};
     for (float offset : {-3.f, -2.f, -1.f, 1.f, 2.f, 3.f}) AddLeafPair(e, *growth, axis, offset);
 
     AddBlock(e, "Pot", shell.visual, LookMaterial(UnitLook::Pot), 0.7f, kPotHeight, 0.28f);
