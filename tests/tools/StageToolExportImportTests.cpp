@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,9 @@ struct BadImport {
     std::string json;
     const char* reason;  // part of the message
 };
+// Test names show the case, not its bytes.
+void PrintTo(const BadImport& c, std::ostream* os) { *os << c.name; }
+
 
 class StageToolBadImport : public ::testing::TestWithParam<BadImport> {};
 
@@ -217,6 +221,9 @@ struct BadCall {
     const char* name;
     std::vector<std::string> args;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
+
 
 class StageToolUsage : public ::testing::TestWithParam<BadCall> {};
 

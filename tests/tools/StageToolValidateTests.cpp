@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct Damaged {
     std::function<std::vector<uint8_t>()> bytes;
     const char* reason;  // part of the message
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Damaged& c, std::ostream* os) { *os << c.name; }
+
 
 class StageToolValidateDamaged : public ::testing::TestWithParam<Damaged> {};
 
