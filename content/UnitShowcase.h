@@ -5,9 +5,10 @@
 // stones the rays pass over, targets in bloom and one still waiting, a held
 // block hovering and the ghosts of the blocks it could swap with.
 //
-// The scene "UnitShowcase" has its own camera (the in-game view), the unit
-// factory, the material tables and the board; it needs the unit templates
-// and the board templates registered.
+// The scene "UnitShowcase" (`bloomlight --showcase`) has its own camera
+// (the in-game iso angles, framed to the whole board), the unit factory, the
+// material tables and the board; it needs the unit templates and the board
+// templates registered.
 #include <string>
 
 #include "platform/Math.h"
