@@ -25,8 +25,12 @@ Engine::Engine()
 Engine::~Engine() {
     // Destroy everything first so OnDestroy hooks (which clear class-wide
     // Instance references) run while the services are still here.
+    // DestroyTree takes objects out of m_objects, so walk a copy of the roots.
+    std::vector<GameObject*> roots;
     for (auto& object : m_objects)
-        if (object && object->IsAlive() && !object->parent()) DestroyTree(*object);
+        if (object && object->IsAlive() && !object->parent()) roots.push_back(object.get());
+    for (GameObject* root : roots)
+        if (root->IsAlive()) DestroyTree(*root);
     ReleaseDestroyed();
     for (auto& routine : m_routines) routine.handle.destroy();
     m_routines.clear();
