@@ -6,6 +6,7 @@
 #include "camera/TovCamera.h"
 #include "platform/headless/HeadlessHost.h"
 #include "stagedata/StageData.h"
+#include "stagedata/nrbf/Reader.h"
 #include "tests/units/TestUnitTemplates.h"
 
 namespace {
@@ -49,6 +50,19 @@ void BM_DecodeFullStage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_DecodeFullStage);
+
+// The two halves of a decode: bytes to the generic graph, graph to records.
+void BM_ReadFullStageGraph(benchmark::State& state) {
+    const auto bytes = StageRecords::Encode(FullStage());
+    for (auto _ : state) benchmark::DoNotOptimize(nrbf::read(bytes, {.allowedClasses = &StageRecords::ClassNames()}));
+}
+BENCHMARK(BM_ReadFullStageGraph);
+
+void BM_FullStageFromGraph(benchmark::State& state) {
+    const nrbf::Graph graph = nrbf::read(StageRecords::Encode(FullStage()));
+    for (auto _ : state) benchmark::DoNotOptimize(StageRecords::FromGraphAs<TovDataHandler_V3>(graph));
+}
+BENCHMARK(BM_FullStageFromGraph);
 
 void BM_LoadFullStageOntoTheBoard(benchmark::State& state) {
     platform::HeadlessHost host;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "stagedata/nrbf/ArrayObject.h"
 #include "stagedata/nrbf/ClassLayout.h"
@@ -198,38 +199,87 @@ void RequireMembers(const nrbf::ClassObject& object, const nrbf::ClassLayout& ex
             throw FormatError(Describe(object) + " has an unknown member " + member.name);
 }
 
-template <class E>
-E CheckedEnum(int32_t value, int32_t count, const std::string& where, const char* enumName) {
+// The enumeration value held by `value`, when it is one of `enumName`; the
+// accessors of nrbf check the same but build their messages up front, which
+// costs more than the whole conversion on a well-formed stage.
+std::optional<int32_t> PlainEnum(const nrbf::Value& value, std::string_view enumName) {
+    const auto* object = dynamic_cast<const nrbf::ClassObject*>(value.object());
+    if (!object || !object->isValueType() || object->values().size() != 1 || object->name() != enumName ||
+        object->layout().members()[0].name != "value__")
+        return std::nullopt;
+    const nrbf::Primitive* primitive = object->valueAt(0).primitive();
+    const int32_t* number = primitive ? std::get_if<int32_t>(primitive) : nullptr;
+    return number ? std::optional<int32_t>(*number) : std::nullopt;
+}
+
+// Member `member` as a value of `enumName`; FormatError (from nrbf, with its
+// message) for anything else.
+int32_t EnumMember(const nrbf::ClassObject& o, const char* member, const char* enumName) {
+    if (const auto index = o.layout().indexOf(member))
+        if (const auto value = PlainEnum(o.valueAt(*index), enumName)) return *value;
+    return o.getEnum(member, enumName);
+}
+
+// A primitive member of exactly type T, by the same fast path.
+template <class T>
+T PrimitiveMember(const nrbf::ClassObject& o, const char* member) {
+    if (const auto index = o.layout().indexOf(member))
+        if (const nrbf::Primitive* primitive = o.valueAt(*index).primitive())
+            if (const T* value = std::get_if<T>(primitive)) return *value;
+    return o.get<T>(member);
+}
+
+// An array member (null for null), by the same fast path.
+const nrbf::ArrayObject* ArrayMember(const nrbf::ClassObject& o, const char* member) {
+    if (const auto index = o.layout().indexOf(member)) {
+        const nrbf::Value& value = o.valueAt(*index);
+        if (value.isNull()) return nullptr;
+        if (const auto* array = dynamic_cast<const nrbf::ArrayObject*>(value.object())) return array;
+    }
+    return o.getArray(member);
+}
+
+// `where` names the value in the message; it is only built for a bad value.
+template <class E, class Where>
+E CheckedEnum(int32_t value, int32_t count, const Where& where, const char* enumName) {
     if (value < 0 || value >= count)
-        throw FormatError(where + ": " + std::to_string(value) + " is not a value of " + enumName);
+        throw FormatError(where() + ": " + std::to_string(value) + " is not a value of " + enumName);
     return static_cast<E>(value);
 }
 
 constexpr int32_t kDirectionCount = 8;  // None .. Check2
 constexpr int32_t kBlendTypeCount = 5;  // Middle .. OilPaints
 
-eUnitType ReadUnitType(const nrbf::ClassObject& o) {
-    return CheckedEnum<eUnitType>(o.getEnum("UnitType", kUnitType), kUnitTypeCount, o.where("UnitType"), kUnitType);
+auto MemberName(const nrbf::ClassObject& o, const char* member) {
+    return [&o, member] { return o.where(member); };
 }
-eUnitColor ReadColor(int32_t value, const std::string& where) {
+auto ItemName(const nrbf::ArrayObject& array, int32_t index) {
+    return [&array, index] { return array.where(index); };
+}
+
+template <class Where>
+eUnitColor ReadColor(int32_t value, const Where& where) {
     return CheckedEnum<eUnitColor>(value, kUnitColorCount, where, kUnitColor);
 }
-eUnitDirection ReadDirection(int32_t value, const std::string& where) {
+template <class Where>
+eUnitDirection ReadDirection(int32_t value, const Where& where) {
     return CheckedEnum<eUnitDirection>(value, kDirectionCount, where, kUnitDirection);
 }
 
 template <class Record>
 void ReadScalars(const nrbf::ClassObject& o, Record& record) {
-    record.UnitType = ReadUnitType(o);
-    record.UnitColor = ReadColor(o.getEnum("UnitColor", kUnitColor), o.where("UnitColor"));
-    record.UnitDirection = ReadDirection(o.getEnum("UnitDirection", kUnitDirection), o.where("UnitDirection"));
-    record.IsMovable = o.get<bool>("IsMovable");
-    record.IsRotatable = o.get<bool>("IsRotatable");
+    record.UnitType = CheckedEnum<eUnitType>(EnumMember(o, "UnitType", kUnitType), kUnitTypeCount,
+                                             MemberName(o, "UnitType"), kUnitType);
+    record.UnitColor = ReadColor(EnumMember(o, "UnitColor", kUnitColor), MemberName(o, "UnitColor"));
+    record.UnitDirection =
+        ReadDirection(EnumMember(o, "UnitDirection", kUnitDirection), MemberName(o, "UnitDirection"));
+    record.IsMovable = PrimitiveMember<bool>(o, "IsMovable");
+    record.IsRotatable = PrimitiveMember<bool>(o, "IsRotatable");
 }
 
 // A one-dimensional enumeration array; null when the member is null.
 const nrbf::ArrayObject* EnumArray(const nrbf::ClassObject& o, const char* member, const char* enumName) {
-    const nrbf::ArrayObject* array = o.getArray(member);
+    const nrbf::ArrayObject* array = ArrayMember(o, member);
     if (!array) return nullptr;
     if (array->kind() != ArrayKind::Single || array->rank() != 1)
         throw FormatError(o.where(member) + ": expected a one-dimensional " + ArrayClass(enumName));
@@ -240,6 +290,7 @@ const nrbf::ArrayObject* EnumArray(const nrbf::ClassObject& o, const char* membe
 int32_t EnumItem(const nrbf::ArrayObject& array, int32_t index, const char* enumName) {
     const nrbf::Value& value = array.at(index);
     if (value.isNull()) throw FormatError(array.where(index) + " is null, expected " + enumName);
+    if (const auto plain = PlainEnum(value, enumName)) return *plain;
     return value.asEnum(array.where(index), enumName);
 }
 
@@ -268,15 +319,17 @@ void ReadRays(const nrbf::ClassObject& o, Record& record, bool needsFour) {
                               " colours for " + std::to_string(dirCount) + " ray directions");
     }
     for (int32_t i = 0; i < used; ++i) {
-        record.RayDirs[static_cast<size_t>(i)] = ReadDirection(EnumItem(*dirs, i, kUnitDirection), dirs->where(i));
-        record.MultipleColors[static_cast<size_t>(i)] = ReadColor(EnumItem(*colors, i, kUnitColor), colors->where(i));
+        record.RayDirs[static_cast<size_t>(i)] =
+            ReadDirection(EnumItem(*dirs, i, kUnitDirection), ItemName(*dirs, i));
+        record.MultipleColors[static_cast<size_t>(i)] =
+            ReadColor(EnumItem(*colors, i, kUnitColor), ItemName(*colors, i));
     }
 }
 
 template <class Record>
 void ReadBlend(const nrbf::ClassObject& o, Record& record) {
-    record.BlendType = CheckedEnum<eBlendType>(o.getEnum("BlendType", kBlendType), kBlendTypeCount,
-                                               o.where("BlendType"), kBlendType);
+    record.BlendType = CheckedEnum<eBlendType>(EnumMember(o, "BlendType", kBlendType), kBlendTypeCount,
+                                               MemberName(o, "BlendType"), kBlendType);
 }
 
 struct CellReader {
@@ -320,7 +373,8 @@ TovStageBoard<Cell> ReadBoard(const nrbf::ClassObject& root, const char* member,
         const int32_t x = entry.index / board.SizeY();
         const int32_t y = entry.index % board.SizeY();
         try {
-            const nrbf::ClassObject* object = entry.value.asClass(array->where(entry.index), cellClass);
+            const auto* object = dynamic_cast<const nrbf::ClassObject*>(entry.value.object());
+            if (!object || object->name() != cellClass) object = entry.value.asClass(array->where(entry.index), cellClass);
             Cell cell;
             reader.Read(*object, cell);
             board.Set(x, y, std::move(cell));
@@ -339,16 +393,16 @@ TovCameraInfo_ToSave ReadCamera(const nrbf::ClassObject& root, const Layouts& la
     RequireMembers(*o, *layouts.camera);
     TovCameraInfo_ToSave camera;
     // Kept as found (readers ignore it), so a rewrite does not change it.
-    camera.CameraMode = static_cast<eCameraMode>(o->getEnum("CameraMode", kCameraMode));
-    camera.PosX = o->get<float>("PosX");
-    camera.PosY = o->get<float>("PosY");
-    camera.PosZ = o->get<float>("PosZ");
-    camera.RotW = o->get<float>("RotW");
-    camera.RotX = o->get<float>("RotX");
-    camera.RotY = o->get<float>("RotY");
-    camera.RotZ = o->get<float>("RotZ");
-    camera.IsOrthographic = o->get<bool>("IsOrthographic");
-    camera.OrthographicSize = o->get<float>("OrthographicSize");
+    camera.CameraMode = static_cast<eCameraMode>(EnumMember(*o, "CameraMode", kCameraMode));
+    camera.PosX = PrimitiveMember<float>(*o, "PosX");
+    camera.PosY = PrimitiveMember<float>(*o, "PosY");
+    camera.PosZ = PrimitiveMember<float>(*o, "PosZ");
+    camera.RotW = PrimitiveMember<float>(*o, "RotW");
+    camera.RotX = PrimitiveMember<float>(*o, "RotX");
+    camera.RotY = PrimitiveMember<float>(*o, "RotY");
+    camera.RotZ = PrimitiveMember<float>(*o, "RotZ");
+    camera.IsOrthographic = PrimitiveMember<bool>(*o, "IsOrthographic");
+    camera.OrthographicSize = PrimitiveMember<float>(*o, "OrthographicSize");
     return camera;
 }
 
