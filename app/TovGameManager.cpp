@@ -215,9 +215,14 @@ platform::Routine TovGameManager::ClearRoutine() {
     if (StageManager) StageManager->SaveStageInfo(StageIndexNow, true, Now() - StartedTime, MovesToClear);
     if (UserInput) UserInput->Block(true);
     if (InGameUI) InGameUI->ShowMenuAndStageIndex(false);
+    // A stage loaded during the waits (developer keys, the debug overlay) ends
+    // the sequence: what follows belongs to the stage that was cleared.
+    const uint64_t serial = m_LoadSerial;
     co_await platform::WaitForSeconds{kClearWaitSeconds};
+    if (serial != m_LoadSerial) co_return;
     if (StageIndexNow == StageIndexMax) {
         co_await platform::WaitForSeconds{kEndingWaitSeconds};
+        if (serial != m_LoadSerial) co_return;
         if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->StopBGM();
         engine().LoadScene(kEndingScene);
         co_return;

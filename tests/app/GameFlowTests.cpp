@@ -443,3 +443,39 @@ TEST_F(GameFlow, AClearOnGooglePlayChecksTheStageClearAchievements) {
     EXPECT_EQ(achievements->checks[0].value, 1);
     EXPECT_FALSE(achievements->checks[0].allowGreaterValue);  // after a clear: exact match only
 }
+
+TEST_F(GameFlow, AStageLoadedDuringTheClearWaitsEndsTheSequence) {
+    host.engine().RegisterScene("EndingScene", [](platform::Engine& e) { e.CreateObject("Ending"); });
+    SetStage(1, stages::Playground());
+    SetStage(2, stages::CompleteOnLoad());
+    SetSavedStage(2);
+    Start(2);
+    TovUIInGame* ui = TovUIInGame::Instance;
+    struct Case {
+        const char* name;
+        double loadAfter;  // seconds after the clear
+    } cases[] = {{"during the first second", 0.5}, {"while the ending waits", 3.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm->GoToStage(nullptr, 2);  // the last stage, complete at once
+        while (gm->GameState == eGameState::Playing) host.Step();
+        host.RunFor(c.loadAfter);
+        gm->GoToStage(nullptr, 1);
+        host.RunFor(7.0);
+        EXPECT_EQ(host.engine().activeSceneName(), "MainScene");
+        EXPECT_FALSE(ui->TouchToNextStage->activeSelf());
+        EXPECT_EQ(input->NowInputMode, eInputMode::eInGame);
+        EXPECT_EQ(gm->GameState, eGameState::Playing);
+        EXPECT_TRUE(TovSoundPlayer::Instance->BGM->isPlaying());
+    }
+    // Stage 1 is not the last: its sequence would have shown the target.
+    SetStage(1, stages::CompleteOnLoad());
+    gm->GoToStage(nullptr, 1);
+    while (gm->GameState == eGameState::Playing) host.Step();
+    host.RunFor(0.5);
+    SetStage(1, stages::Playground());
+    gm->GoToStage(nullptr, 1);
+    host.RunFor(2.0);
+    EXPECT_FALSE(ui->TouchToNextStage->activeSelf());
+    EXPECT_EQ(CountLog("GameManager - ClearRoutine : after WaitForSeconds(1)"), 0);
+}
