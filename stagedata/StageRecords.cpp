@@ -295,7 +295,7 @@ int32_t EnumItem(const nrbf::ArrayObject& array, int32_t index, const char* enum
 }
 
 // The copy into a unit covers the first RayDirs.Length entries of both
-// arrays; a unit holds four, so `exactly4` (the oldest format, whose record
+// arrays; a unit holds four, so `needsFour` (the oldest format, whose record
 // is the unit's own description) needs at least four of each.
 template <class Record>
 void ReadRays(const nrbf::ClassObject& o, Record& record, bool needsFour) {
