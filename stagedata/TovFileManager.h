@@ -53,7 +53,7 @@ public:
     // --- shipped stages ---
     // streamingAssetsPath + "/Stage_" + n + ".tvp" (stage 12: ".../Stage_12.tvp").
     static std::string GetStageFilePath(const std::string& streamingAssetsPath, int32_t stageIndex);
-    // The same under the running engine's streaming-assets path.
+    // The same under the running engine's streaming-assets path ("." without an engine).
     static std::string GetStageFilePath(int32_t stageIndex);
     // How LoadStage reads stage n on desktop players and the editor host, in
     // the same frame: logs "LoadStage() - file path :\n" + path, then
