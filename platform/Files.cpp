@@ -13,17 +13,24 @@ namespace platform {
 namespace fs = std::filesystem;
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path, std::string* error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        if (error) *error = "cannot read " + path.string() + ": it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path.string();
-        return std::nullopt;
+    try {
+        // libstdc++ throws from the stream buffer on a read error, whatever the stream's mask.
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.bad()) return bytes;
+    } catch (const std::ios_base::failure&) {
     }
-    return bytes;
+    if (error) *error = "cannot read " + path.string();
+    return std::nullopt;
 }
 
 namespace {

@@ -71,6 +71,13 @@ TEST(Files, AtomicWriteReplacesWholeAndFailsCleanly) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
+    // Reading what is not a readable file answers nothing, with a reason.
+    for (const fs::path& unreadable : {folder, folder / "missing.bin"}) {
+        error.clear();
+        EXPECT_FALSE(platform::ReadFileBytes(unreadable, &error)) << unreadable;
+        EXPECT_FALSE(error.empty()) << unreadable;
+    }
+
     auto aside = platform::SetFileAside(target);
     ASSERT_TRUE(aside);
     EXPECT_FALSE(fs::exists(target));
