@@ -30,7 +30,9 @@ std::shared_ptr<platform::Material> TileMaterial() {
         m->name = "BlendingTile";
         m->mainTexture = RoundedSquareTexture();
         m->blend = platform::BlendMode::Transparent;
-        m->emission = {0.12f, 0.12f, 0.12f, 1};
+        // Unlit: a tile shows its display colour as it is, so neighbours on
+        // the wheel (Purple, Magenta) stay apart instead of washing out.
+        m->unlit = true;
         return m;
     }();
     return material;

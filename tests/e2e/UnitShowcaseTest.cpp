@@ -67,6 +67,14 @@ bool Shows(const unsigned char* p, const platform::Color& want, float hueToleran
     return got.saturation > 0.25f && got.value > 0.2f && HueDistance(got.hue, wanted.hue) <= hueTolerance;
 }
 
+// The pixel is `want` itself, as an unlit tile draws it: close enough in hue
+// to tell wheel neighbours apart (Purple and Magenta lie 23 degrees apart).
+bool ShowsExactly(const unsigned char* p, const platform::Color& want) {
+    const Hsv got = PixelHsv(p), wanted = ToHsv(want.r, want.g, want.b);
+    return HueDistance(got.hue, wanted.hue) <= 6 && std::abs(got.saturation - wanted.saturation) <= 0.12f &&
+           std::abs(got.value - wanted.value) <= 0.12f;
+}
+
 // Mean colour of a small square round a pixel (y from the top).
 std::vector<unsigned char> Patch(const e2e::Image& image, int cx, int cy, int radius = 2) {
     int sum[3] = {0, 0, 0}, n = 0;
@@ -182,7 +190,7 @@ TEST(EndToEnd, UnitShowcaseDrawsPaintedCellsAndBloomedFlowersWhereTheSceneHasThe
             if (color == C::White) continue;  // a White tile is hidden
             ++paintedChecked;
             coloursSeen.insert(color);
-            if (!Shows(p.data(), TovUnitMaterialManager_Texture::ConvertEnumToColor(color)))
+            if (!ShowsExactly(p.data(), TovUnitMaterialManager_Texture::ConvertEnumToColor(color)))
                 misses << " " << UnitColorName(color) << " (" << x << "," << y << ") got " << int(p[0]) << ","
                        << int(p[1]) << "," << int(p[2]);
         }
