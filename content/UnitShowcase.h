@@ -22,9 +22,9 @@ inline constexpr const char* kUnitShowcaseScene = "UnitShowcase";
 
 // The showcase camera: the in-game iso angles, framed so the whole board
 // and the tall pieces on its far corner fit a 16:9 view.
-inline constexpr platform::Vector3 kShowcaseCameraPosition{-1.0f, 8.84f, -1.0f};
+inline constexpr platform::Vector3 kShowcaseCameraPosition{-1.22f, 8.53f, -1.22f};
 inline constexpr float kShowcaseCameraPitch = 45, kShowcaseCameraYaw = 45;
-inline constexpr float kShowcaseCameraSize = 6.1f;
+inline constexpr float kShowcaseCameraSize = 5.8f;
 
 // Places the showcase units on an initialised 10 x 10 board, rebuilds the
 // colours and runs the completion check.
