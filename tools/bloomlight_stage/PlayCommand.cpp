@@ -108,7 +108,8 @@ public:
     StageFolder() {
         std::error_code ec;
         std::string pattern = (fs::temp_directory_path(ec) / "bloomlight-play-XXXXXX").string();
-        if (ec || !mkdtemp(pattern.data())) throw ToolError("cannot make a folder for the stage under the temp directory");
+        if (ec || !mkdtemp(pattern.data()))
+            throw ToolError("cannot make a folder for the stage under the temp directory");
         path_ = pattern;
     }
     ~StageFolder() {
@@ -132,8 +133,13 @@ public:
             if (type == platform::LogType::Error) errors.push_back(message);
         });
         e.application().streamingAssetsPath = streamingAssets.string();
+        // The desktop reader: the stage loads within the first frame.
+        e.application().runtimePlatform = platform::RuntimePlatform::LinuxPlayer;
         GameSettings settings;
         settings.ExecuteMode = eExecMode::Game;
+        // Progress goes to the engine's preferences, which stay in memory here: a
+        // play never touches a player's saved progress.
+        settings.Platform = ePlatform::NonSteamPC;
         settings.StageIndexMax = 1;
         content::RegisterContent(e, settings);
         if (!e.LoadSceneNow("MainScene")) throw ToolError("the game's main scene could not be built");
@@ -141,7 +147,8 @@ public:
         grid = e.FindObjectOfType<TovGrid>();
         userInput = e.FindObjectOfType<TovUserInput>();
         inGame = e.FindObjectOfType<TovInput_InGame>();
-        if (!manager || !grid || !userInput || !inGame) throw ToolError("the game's main scene lacks its play components");
+        if (!manager || !grid || !userInput || !inGame)
+            throw ToolError("the game's main scene lacks its play components");
         // The scene starts, sets up game mode and loads its (only) stage.
         for (int i = 0; i < kLoadFrames && manager->GameState != eGameState::Playing; ++i) host.Step();
     }
@@ -155,12 +162,13 @@ public:
     }
     bool playing() const { return manager->GameState == eGameState::Playing; }
 
+    // Before the host: the host's log listener writes here until the host is gone.
+    std::vector<std::string> errors;
     platform::HeadlessHost host;
     TovGameManager* manager = nullptr;
     TovGrid* grid = nullptr;
     TovUserInput* userInput = nullptr;
     TovInput_InGame* inGame = nullptr;
-    std::vector<std::string> errors;
 };
 
 class Player {
@@ -170,8 +178,10 @@ public:
     void Perform(const Move& move, size_t index) {
         where_ = "move " + std::to_string(index + 1) + " (" + move.text + ")";
         if (!game_.playing()) Refuse("the stage was already cleared");
-        if (move.isSwap) Swap(move.a, move.b);
-        else Turn(move.a);
+        if (move.isSwap)
+            Swap(move.a, move.b);
+        else
+            Turn(move.a);
         game_.Settle();
     }
 
@@ -231,7 +241,8 @@ private:
         if (!unit->CanRotate() || unit->IsDisable()) Refuse("the block at " + CellText(cell) + " cannot be turned");
         const int32_t movesBefore = game_.manager->MovesToClear;
         Tap(cell);
-        if (game_.manager->MovesToClear != movesBefore + 1) Refuse("the game did not turn the block at " + CellText(cell));
+        if (game_.manager->MovesToClear != movesBefore + 1)
+            Refuse("the game did not turn the block at " + CellText(cell));
     }
 
     Game& game_;
@@ -296,8 +307,8 @@ int RunPlay(Invocation& invocation) {
     const LoadedStage loaded = LoadStage(path);
     // The game plays stage files of the current format only.
     if (!std::holds_alternative<TovDataHandler_V3>(loaded.stage))
-        throw ToolError(path + ": the game plays " + std::string(StageRecords::RootClassName(TovStageObject{
-                                                              TovDataHandler_V3{}})) +
+        throw ToolError(path + ": the game plays " +
+                        std::string(StageRecords::RootClassName(TovStageObject{TovDataHandler_V3{}})) +
                         " stages; this one is " + std::string(StageRecords::RootClassName(loaded.stage)));
 
     StageFolder folder;
