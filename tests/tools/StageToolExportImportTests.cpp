@@ -137,7 +137,6 @@ struct BadImport {
 // Test names show the case, not its bytes.
 void PrintTo(const BadImport& c, std::ostream* os) { *os << c.name; }
 
-
 class StageToolBadImport : public ::testing::TestWithParam<BadImport> {};
 
 TEST_P(StageToolBadImport, SaysWhyAndWritesNothing) {
@@ -180,9 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "cells[0].UnitType is no eUnitType value: 12"},
         BadImport{"EnumOfTheWrongKind", R"({"cells": [{"x": 0, "y": 0, "UnitDirection": true}]})",
                   "cells[0].UnitDirection"},
-        BadImport{"ZeroSize", R"({"size": [0, 10]})", "size[0] must be 1 to 1000"},
-        BadImport{"NegativeSize", R"({"size": [10, -3]})", "size[1] must be 1 to 1000"},
-        BadImport{"HugeSize", R"({"size": [100000, 100000]})", "size[0] must be 1 to 1000"},
+        BadImport{"ZeroSize", R"({"size": [0, 10]})", "size[0] must be 1 to 100"},
+        BadImport{"NegativeSize", R"({"size": [10, -3]})", "size[1] must be 1 to 100"},
+        BadImport{"HugeSize", R"({"size": [100000, 100000]})", "size[0] must be 1 to 100"},
         BadImport{"OneSide", R"({"size": [10]})", "size must be [X, Y]"},
         BadImport{"SizeAsText", R"({"size": "10x10"})", "size must be an array"},
         BadImport{"FractionalSize", R"({"size": [10.5, 10]})", "size[0] must be an integer"},
@@ -223,7 +222,6 @@ struct BadCall {
 };
 // Test names show the case, not its bytes.
 void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
-
 
 class StageToolUsage : public ::testing::TestWithParam<BadCall> {};
 

@@ -55,7 +55,6 @@ struct Damaged {
 // Test names show the case, not its bytes.
 void PrintTo(const Damaged& c, std::ostream* os) { *os << c.name; }
 
-
 class StageToolValidateDamaged : public ::testing::TestWithParam<Damaged> {};
 
 TEST_P(StageToolValidateDamaged, ReportsAnErrorAndFails) {

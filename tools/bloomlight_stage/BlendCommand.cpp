@@ -12,7 +12,8 @@ int RunBlend(Invocation& invocation) {
     ExpectArgs(invocation, 1, 1);
     const LoadedStage loaded = LoadStage(invocation.args[0]);
     HeadlessStage stage;
-    for (const std::string& note : stage.Load(loaded.stage)) Warn(invocation, invocation.args[0] + ": " + note);
+    for (const std::string& note : FirstNotes(stage.Load(loaded.stage)))
+        Warn(invocation, invocation.args[0] + ": " + note);
     stage.RebuildAndCheck();
     invocation.out << json::Write(stage.BlendReport()) << "\n";
     return kExitOk;

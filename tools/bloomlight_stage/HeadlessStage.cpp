@@ -98,6 +98,14 @@ std::vector<std::string> HeadlessStage::Load(const TovStageObject& stage) {
         stage);
 }
 
+std::vector<std::string> FirstNotes(std::vector<std::string> notes, size_t max) {
+    if (notes.size() <= max) return notes;
+    const size_t more = notes.size() - max;
+    notes.resize(max);
+    notes.push_back("and " + std::to_string(more) + " more unit" + (more == 1 ? "" : "s") + " not on the board");
+    return notes;
+}
+
 void HeadlessStage::RebuildAndCheck() {
     grid_->ResetGridSystem();
     grid_->CheckAllUnitComplete();

@@ -63,4 +63,7 @@ private:
     std::vector<std::string> errors_;
 };
 
+// The first `max` notes, then one line saying how many more there were.
+std::vector<std::string> FirstNotes(std::vector<std::string> notes, size_t max = 10);
+
 }  // namespace stagetool

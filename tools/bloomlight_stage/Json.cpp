@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 
 #include "tools/bloomlight_stage/FloatText.h"
 
@@ -60,6 +61,12 @@ Value& Value::set(std::string_view key, Value v) {
     for (size_t i = 0; i < keys_.size(); ++i)
         if (keys_[i] == key) return items_[i] = std::move(v);
     keys_.emplace_back(key);
+    items_.push_back(std::move(v));
+    return items_.back();
+}
+
+Value& Value::append(std::string key, Value v) {
+    keys_.push_back(std::move(key));
     items_.push_back(std::move(v));
     return items_.back();
 }
@@ -181,6 +188,7 @@ private:
         if (depth > kMaxDepth) Fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
         Expect('{');
         Value object = Value::Object();
+        std::unordered_set<std::string> seen;
         SkipSpace();
         if (Peek() == '}') {
             ++pos_;
@@ -191,12 +199,12 @@ private:
             const size_t keyAt = pos_;
             if (Peek() != '"') Fail("expected a key in double quotes");
             std::string key = ParseString();
-            if (object.find(key)) FailAt("duplicate key \"" + key + "\"", keyAt);
+            if (!seen.insert(key).second) FailAt("duplicate key \"" + key + "\"", keyAt);
             SkipSpace();
             Expect(':');
             SkipSpace();
             Value item = ParseValue(depth);
-            object.set(key, std::move(item));
+            object.append(std::move(key), std::move(item));
             SkipSpace();
             if (Peek() == ',') {
                 ++pos_;

@@ -64,6 +64,10 @@ public:
     // Appends a key to an object (replaces the value if the key exists);
     // returns the stored value.
     Value& set(std::string_view key, Value v);
+    // Appends a key to an object without looking for it first: for callers
+    // that know it is new (the reader checks with a set, so a huge object
+    // does not cost quadratic time).
+    Value& append(std::string key, Value v);
     // nullptr when the object has no such key (or this is not an object).
     const Value* find(std::string_view key) const;
 

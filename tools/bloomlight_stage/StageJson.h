@@ -30,10 +30,10 @@
 
 namespace stagetool {
 
-// The largest board side `import` writes. The game's board is 10 x 10; larger
-// boards are legal in the format (their outer cells are dropped on load), so
-// the tool takes them, within a size that keeps the file small.
-inline constexpr int32_t kMaxImportBoardSide = 1000;
+// The largest board side `import` writes. The game's board is 10 x 10;
+// larger boards are legal in the format (their outer cells are dropped on
+// load), so the tool takes them, up to a size that encodes in moments.
+inline constexpr int32_t kMaxImportBoardSide = 100;
 
 // --- enumeration values ---------------------------------------------------
 // By name where the value has one, else the number.

@@ -72,7 +72,7 @@ std::vector<std::string> Warnings(const TovStageObject& stage) {
 
     // What the game's load makes of it.
     HeadlessStage board;
-    for (std::string& note : board.Load(stage)) warnings.push_back(std::move(note));
+    for (std::string& note : FirstNotes(board.Load(stage))) warnings.push_back(std::move(note));
     board.RebuildAndCheck();
     if (board.grid().IsCompleteAllUnits)
         warnings.push_back("the stage is complete as loaded: it clears at once, with 0 moves");
