@@ -53,7 +53,8 @@ FlowerDesign DesignFor(eUnitColor color) {
             return {"Lotus", {{7, 0.25f, 0.15f, 0.45f, 30, 0, 1, 0.1f}, {6, 0.19f, 0.13f, 0.5f, 56, 25}},
                     0.16f, 0.08f, C::Yellow, 1, 0};
         case C::Emerald:  // tulip: an upright cup of six
-            return {"Tulip", {{3, 0.27f, 0.23f, 0.7f, 70}, {3, 0.25f, 0.21f, 0.7f, 64, 60, 0.92f}},
+            // Its upright petals face the light edge-on: lifted, so the cup stays bright.
+            return {"Tulip", {{3, 0.27f, 0.23f, 0.7f, 70, 0, 1, 0.18f}, {3, 0.25f, 0.21f, 0.7f, 64, 60, 0.95f, 0.12f}},
                     0.26f, 0, C::Yellow, 1, 0};
         case C::Blue:  // forget-me-not: five round petals, a pale eye
             return {"ForgetMeNot", {{5, 0.21f, 0.21f, 0.28f, 12, 0, 1, 0.08f}}, 0.2f, 0.075f, C::Yellow, 1, 0.3f};
@@ -71,9 +72,13 @@ FlowerDesign DesignFor(eUnitColor color) {
     }
 }
 
+// Petals carry some light of their own: cups and upright petals face away
+// from the light under the iso view and would read dull.
+constexpr float kPetalGlow = 0.28f;
+
 void AddPetals(platform::Engine& e, platform::GameObject* head, eUnitColor color, const PetalRing& ring) {
     auto mesh = platform::Primitives::Petal(ring.length, ring.width, ring.cup, 10);
-    MaterialPtr material = PaletteMaterial(color, ring.shade, ring.lift);
+    MaterialPtr material = PaletteMaterial(color, ring.shade, ring.lift, kPetalGlow);
     for (int i = 0; i < ring.count; ++i) {
         const float yaw = ring.yaw + 360.f * i / ring.count;
         AddPiece(e, "Petal", head, mesh, material, {}, Vector3::One(), Quaternion::Euler(-ring.elevation, yaw, 0));

@@ -69,7 +69,7 @@ void BuildFlowers(Engine& e, TovUnitColorable& target, GameObject* top) {
 }
 
 platform::ParticleEffect* BuildBloomBurst(Engine& e, TovUnitColorable& target, GameObject* top) {
-    GameObject* burst = AddPivot(e, "TreeEffect", top, {0, 0.3f, 0});
+    GameObject* burst = AddPivot(e, "TreeEffect", top, {0, 0.45f, 0});  // round the flower's head
     auto* petals = burst->AddComponent<platform::ParticleEffect>();
     petals->burstCount = 30;
     petals->lifetime = 1.0f;

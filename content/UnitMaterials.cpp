@@ -95,13 +95,15 @@ MaterialPtr LookMaterial(UnitLook look) {
     return m;
 }
 
-MaterialPtr PaletteMaterial(eUnitColor color, float shade, float lift) {
-    static std::map<std::tuple<int, float, float>, MaterialPtr> made;
-    MaterialPtr& m = made[{static_cast<int>(color), shade, lift}];
+MaterialPtr PaletteMaterial(eUnitColor color, float shade, float lift, float glow) {
+    static std::map<std::tuple<int, float, float, float>, MaterialPtr> made;
+    MaterialPtr& m = made[{static_cast<int>(color), shade, lift, glow}];
     if (m) return m;
     const platform::Color c = TovUnitMaterialManager_Texture::ConvertEnumToColor(color);
     auto tone = [&](float channel) { return platform::Lerp(channel * shade, 1.0f, lift); };
     m = Glowing(Make("Palette", {tone(c.r), tone(c.g), tone(c.b), 1}), 0.06f);
+    if (glow > 0)
+        m->emission = {tone(c.r) * glow + 0.03f, tone(c.g) * glow + 0.03f, tone(c.b) * glow + 0.03f, 1};
     return m;
 }
 

@@ -56,7 +56,8 @@ enum class UnitLook {
 MaterialPtr LookMaterial(UnitLook look);
 
 // A lit material in a palette colour: shade scales the display colour
-// (below 1 darker), lift blends it towards white.
-MaterialPtr PaletteMaterial(eUnitColor color, float shade = 1.0f, float lift = 0.0f);
+// (below 1 darker), lift blends it towards white, glow adds that share of
+// the colour as its own light (petals turned from the light stay bright).
+MaterialPtr PaletteMaterial(eUnitColor color, float shade = 1.0f, float lift = 0.0f, float glow = 0.0f);
 
 }  // namespace content
