@@ -11,6 +11,7 @@
 
 #include "grid/TovGrid.h"
 #include "tools/bloomlight_stage/Command.h"
+#include "tools/bloomlight_stage/FloatText.h"
 #include "tools/bloomlight_stage/HeadlessStage.h"
 #include "tools/bloomlight_stage/StageInput.h"
 
@@ -26,11 +27,16 @@ void CheckBoard(const std::optional<Board>& board, std::vector<std::string>& war
         warnings.push_back("the board is " + std::to_string(board->SizeX()) + " x " + std::to_string(board->SizeY()) +
                            "; the game's board is 10 x 10");
     int targets = 0;
+    int empty = 0;
+    std::string firstEmpty;
     for (const auto& placed : board->Cells()) {
         if (placed.cell.UnitType == eUnitType::Colorable) ++targets;
-        if (placed.cell.UnitType == eUnitType::None)
-            warnings.push_back("cell " + At(placed.x, placed.y) + " holds a record of kind None, which loading skips");
+        if (placed.cell.UnitType == eUnitType::None && empty++ == 0) firstEmpty = At(placed.x, placed.y);
     }
+    if (empty == 1) warnings.push_back("cell " + firstEmpty + " holds a record of kind None, which loading skips");
+    if (empty > 1)
+        warnings.push_back(std::to_string(empty) + " cells, the first at " + firstEmpty +
+                           ", hold records of kind None, which loading skips");
     if (targets == 0) warnings.push_back("no target blocks: the stage can never be cleared");
 }
 
@@ -50,7 +56,7 @@ void CheckCamera(const TovCameraInfo_ToSave& c, std::vector<std::string>& warnin
     if (std::fabs(length - 1.0) > 1e-3)
         warnings.push_back("camera rotation (RotW, RotX, RotY, RotZ) is not a unit quaternion");
     if (c.IsOrthographic && !(c.OrthographicSize > 0))
-        warnings.push_back("camera is orthographic with OrthographicSize " + std::to_string(c.OrthographicSize));
+        warnings.push_back("camera is orthographic with OrthographicSize " + FloatToText(c.OrthographicSize));
 }
 
 std::vector<std::string> Warnings(const TovStageObject& stage) {
