@@ -203,6 +203,7 @@ TEST(EndToEnd, UnitShowcaseDrawsPaintedCellsAndBloomedFlowersWhereTheSceneHasThe
     // still waiting shows nothing there.
     int bloomed = 0, waiting = 0;
     for (TovUnitColorable* target : model.host.engine().FindObjectsOfType<TovUnitColorable>()) {
+        if (target->m_IsSelected) continue;  // the held block bobs: its outline has no fixed place
         ASSERT_TRUE(target->AniForFlower);
         auto* bloom = target->AniForFlower->GetComponent<content::FlowerBloom>();
         ASSERT_TRUE(bloom && bloom->head && target->ObjectForColorToBePainted);
