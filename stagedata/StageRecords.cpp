@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "stagedata/nrbf/ArrayObject.h"
 #include "stagedata/nrbf/ClassLayout.h"
@@ -116,7 +118,14 @@ private:
         if (!board) return {};
         auto& array = graph_.addArray(ArrayKind::Rectangular, {board->SizeX(), board->SizeY()},
                                       TypeInfo::ofClass(cellClass, layouts_.library));
-        for (const auto& placed : board->Cells()) array.set(placed.x, placed.y, Cell_(placed.cell));
+        // Cells are created in scan order (y outer) but the array is ordered
+        // x outer: gather, sort once and append, instead of inserting each
+        // into the middle (quadratic on big boards).
+        std::vector<std::pair<std::int32_t, nrbf::Value>> items;
+        for (const auto& placed : board->Cells())
+            items.emplace_back(static_cast<std::int32_t>(placed.x) * board->SizeY() + placed.y, Cell_(placed.cell));
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [index, value] : items) array.append(index, std::move(value));
         return array;
     }
 
