@@ -127,7 +127,7 @@ private:
 // The running game: the main scene of a headless host, in game mode.
 class Game {
 public:
-    Game(const fs::path& streamingAssets) {
+    explicit Game(const fs::path& streamingAssets) {
         platform::Engine& e = host.engine();
         e.log().AddListener([this](const std::string& message, const std::string&, platform::LogType type) {
             if (type == platform::LogType::Error) errors.push_back(message);
