@@ -43,7 +43,8 @@ FlowerDesign DesignFor(eUnitColor color) {
                     {{6, 0.22f, 0.21f, 0.55f, 28}, {5, 0.18f, 0.18f, 0.6f, 52, 36, 0.9f}, {4, 0.12f, 0.13f, 0.7f, 72, 10, 0.8f}},
                     0.2f, 0.07f, C::Red, 0.65f, 0};
         case C::Orange:  // daisy: many slim petals, a brown heart
-            return {"Daisy", {{12, 0.25f, 0.09f, 0.12f, 10, 0, 1, 0.05f}}, 0.2f, 0.15f, C::Orange, 0.5f, 0};
+            // Flat petals face the light full on: a deeper shade keeps them orange, not yellow.
+            return {"Daisy", {{12, 0.25f, 0.09f, 0.12f, 10, 0, 0.76f, 0}}, 0.2f, 0.15f, C::Orange, 0.45f, 0};
         case C::Yellow:  // sunflower: two rings round a big dark disc
             return {"Sunflower", {{14, 0.24f, 0.085f, 0.12f, 8}, {14, 0.19f, 0.08f, 0.15f, 16, 12.9f, 0.92f}},
                     0.24f, 0.21f, C::Orange, 0.42f, 0, 0.45f};
@@ -74,7 +75,7 @@ FlowerDesign DesignFor(eUnitColor color) {
 
 // Petals carry some light of their own: cups and upright petals face away
 // from the light under the iso view and would read dull.
-constexpr float kPetalGlow = 0.28f;
+constexpr float kPetalGlow = 0.22f;
 
 void AddPetals(platform::Engine& e, platform::GameObject* head, eUnitColor color, const PetalRing& ring) {
     auto mesh = platform::Primitives::Petal(ring.length, ring.width, ring.cup, 10);
