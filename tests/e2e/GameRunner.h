@@ -2,6 +2,7 @@
 // Runs the real game binary under Xvfb (Mesa's software GL) for end-to-end tests.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -49,6 +50,11 @@ inline Image LoadPng(const std::filesystem::path& file) {
     image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
     stbi_image_free(data);
     return image;
+}
+
+inline bool SavePng(const Image& image, const std::filesystem::path& file) {
+    return image.width > 0 && stbi_write_png(file.c_str(), image.width, image.height, 3, image.rgb.data(),
+                                             image.width * 3) != 0;
 }
 
 }  // namespace e2e
