@@ -321,6 +321,18 @@ FlowerPixels CountFlowerPixels(const e2e::Image& image, const Flower& flower) {
     return n;
 }
 
+// Pixels of a rectangle that differ clearly between two pictures.
+int ChangedPixels(const e2e::Image& a, const e2e::Image& b, const platform::Rect& r) {
+    if (a.width != b.width || a.height != b.height) return 0;
+    int n = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(a.height, int(r.yMax())); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(a.width, int(r.xMax())); ++x) {
+            const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+            n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+        }
+    return n;
+}
+
 // ---------------------------------------------------------------- the run
 
 class PlayStageOne : public ::testing::Test {
@@ -474,6 +486,7 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
     const double idleCpu = game.CpuSeconds().value_or(0) - idleCpu0;
     Note("CPU while idle", 100 * idleCpu, "% of a core");
 
+    e2e::Image lastMove;  // the moment the last move has landed: no flower has opened yet
     for (size_t m = 0; m < moves.size(); ++m) {
         SCOPED_TRACE("move " + std::to_string(m + 1));
         for (size_t t = 0; t + 1 < taps[m].size(); ++t) {
@@ -489,6 +502,7 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
         auto after = WaitForPicture(3, [&](const e2e::Image& i) { return BoardMisses(i, afterMove[m]).empty(); }, &met);
         ASSERT_TRUE(after);
         const double arrived = e2e::SecondsSince(tapped);
+        if (m + 1 == moves.size()) lastMove = *after;
         if (m == 0) e2e::SavePng(*after, artefacts / "play-2-after-swap.png");
         ASSERT_TRUE(met) << "the board is not recoloured:" << BoardMisses(*after, afterMove[m]);
         // The board changed where the move says it does.
@@ -519,20 +533,28 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
     // invitation below the board.
     const int captionBefore = WhitePixels(*shot, caption);
     EXPECT_LT(captionBefore, 100) << "text where the invitation will be";
+    // A flower: its stem's green, its petals' colour round the head, and the
+    // head's box no longer as it was when the move landed (the floor behind a
+    // flower may share its colour).
+    auto flowerShows = [&](const e2e::Image& image, const Flower& f, std::string* why) {
+        const FlowerPixels n = CountFlowerPixels(image, f);
+        const int changed = ChangedPixels(lastMove, image, f.head);
+        if (why)
+            *why = "green " + std::to_string(n.green) + ", petal " + std::to_string(n.petal) + ", changed " +
+                   std::to_string(changed);
+        return n.green >= 15 && n.petal >= 30 && changed >= 60;
+    };
     auto bloomed = [&](const e2e::Image& image) {
-        for (const Flower& f : flowersAfter) {
-            const FlowerPixels n = CountFlowerPixels(image, f);
-            if (n.green < 15 || n.petal < 30) return false;
-        }
+        for (const Flower& f : flowersAfter)
+            if (!flowerShows(image, f, nullptr)) return false;
         return WhitePixels(image, caption) > 1000;
     };
     auto done = WaitForPicture(5, bloomed, &met);
     ASSERT_TRUE(done);
     e2e::SavePng(*done, artefacts / "play-3-cleared.png");
     for (const Flower& f : flowersAfter) {
-        const FlowerPixels n = CountFlowerPixels(*done, f);
-        EXPECT_GE(n.green, 15) << "no stem above target " << f.cell.x << "," << f.cell.y;
-        EXPECT_GE(n.petal, 30) << "no petals above target " << f.cell.x << "," << f.cell.y;
+        std::string why;
+        EXPECT_TRUE(flowerShows(*done, f, &why)) << "no flower above target " << f.cell.x << "," << f.cell.y << ": " << why;
     }
     EXPECT_GT(WhitePixels(*done, caption), 1000) << "no invitation to the next stage";
     EXPECT_EQ(BoardMisses(*done, cleared), "");
