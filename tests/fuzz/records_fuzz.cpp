@@ -1,0 +1,85 @@
+// libFuzzer target for the typed readers on top of the serializer: stage
+// files of every format, the progress save file and the preferences text.
+// Any input must either be refused with a format error or read into records
+// that write out and read back to the same bytes; anything else aborts.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Preferences.h"
+#include "stagedata/SaveRecords.h"
+#include "stagedata/StageRecords.h"
+#include "stagedata/nrbf/Errors.h"
+
+namespace {
+
+// More records than this would be a save of a much bigger game: refused.
+constexpr size_t kMaxSaveRecords = 1000;
+
+[[noreturn]] void fault(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "records fuzz fault: %s: %s\n", what, detail.c_str());
+    std::abort();
+}
+
+void checkStage(std::span<const uint8_t> bytes) {
+    TovStageObject stage;
+    try {
+        stage = StageRecords::Decode(bytes);
+    } catch (const nrbf::FormatError&) {
+        return;
+    }
+    std::vector<uint8_t> written;
+    try {
+        written = StageRecords::Encode(stage);
+    } catch (const std::exception& e) {
+        fault("a stage that reads does not write", e.what());
+    }
+    try {
+        if (StageRecords::Encode(StageRecords::Decode(written)) != written) fault("stage rewrite is not stable", "");
+    } catch (const nrbf::FormatError& e) {
+        fault("our own stage bytes are refused", e.what());
+    }
+}
+
+void checkSave(std::span<const uint8_t> bytes) {
+    SaveRecords::Contents save;
+    try {
+        save = SaveRecords::Decode(bytes, kMaxSaveRecords);
+    } catch (const nrbf::FormatError&) {
+        return;
+    }
+    // Null elements of a save stay null here; the writer needs whole records.
+    for (auto& record : save.StageInfoAll)
+        if (!record) record = std::make_shared<TovStageInfo>();
+    try {
+        const auto written = SaveRecords::Encode(save.LastStageIndex, save.StageInfoAll);
+        const auto again = SaveRecords::Decode(written, kMaxSaveRecords);
+        if (SaveRecords::Encode(again.LastStageIndex, again.StageInfoAll) != written)
+            fault("save rewrite is not stable", "");
+    } catch (const std::exception& e) {
+        fault("a save that reads does not round-trip", e.what());
+    }
+}
+
+void checkPreferences(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    const auto values = platform::Preferences::Parse(text, &error);
+    if (!values) {
+        if (error.empty()) fault("preferences refused without a reason", "");
+        return;
+    }
+    const auto again = platform::Preferences::Parse(platform::Preferences::Serialize(*values), &error);
+    if (!again || *again != *values) fault("preferences do not round-trip", error);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    checkStage(bytes);
+    checkSave(bytes);
+    checkPreferences(data, size);
+    return 0;
+}
