@@ -321,6 +321,18 @@ FlowerPixels CountFlowerPixels(const e2e::Image& image, const Flower& flower) {
     return n;
 }
 
+// Mean brightness (HSV value) of the cells the picture has bare.
+float BareFloorBrightness(const e2e::Image& image, const BoardPicture& picture) {
+    float sum = 0;
+    int n = 0;
+    for (const auto& cell : picture.cells)
+        if (cell.color == eUnitColor::None) {
+            sum += PixelHsv(Patch(image, cell.x, cell.y).data()).value;
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
 // Pixels of a rectangle that differ clearly between two pictures.
 int ChangedPixels(const e2e::Image& a, const e2e::Image& b, const platform::Rect& r) {
     if (a.width != b.width || a.height != b.height) return 0;
@@ -564,9 +576,20 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
     const auto touched = e2e::Clock::now();
     auto next = WaitForPicture(8, [&](const e2e::Image& i) { return BoardMisses(i, stage2).empty(); }, &met);
     ASSERT_TRUE(next);
-    e2e::SavePng(*next, artefacts / "play-4-stage-2.png");
-    ASSERT_TRUE(met) << "stage 2 is not shown:" << BoardMisses(*next, stage2) << "\n" << GameLog();
-    Note("touch to stage 2 on screen (with the fades)", 1000 * e2e::SecondsSince(touched), "ms");
+    const double drawn = e2e::SecondsSince(touched);
+    // The board shows through the lifting curtain first; the picture kept is
+    // the one with the curtain gone: the bare floor as bright as on stage 1.
+    const float floor = BareFloorBrightness(lastMove, afterMove.back());
+    auto lifted = WaitForPicture(
+        4, [&](const e2e::Image& i) { return BareFloorBrightness(i, stage2) >= floor - 0.03f && BoardMisses(i, stage2).empty(); },
+        &met);
+    ASSERT_TRUE(lifted);
+    e2e::SavePng(*lifted, artefacts / "play-4-stage-2.png");
+    ASSERT_TRUE(met) << "stage 2 is not shown:" << BoardMisses(*lifted, stage2) << " floor "
+                     << BareFloorBrightness(*lifted, stage2) << " against " << floor << "\n"
+                     << GameLog();
+    Note("touch to stage 2 drawn (curtain lifting)", 1000 * drawn, "ms");
+    Note("touch to stage 2 with the curtain gone", 1000 * e2e::SecondsSince(touched), "ms");
     Note("stage 2 load, headless twin", 1000 * loadSeconds, "ms");
     // A different board: blocks stand where stage 1 had bare floor.
     int newBlocks = 0;
