@@ -1,4 +1,5 @@
 // bloomlight: the game and its level editor in a desktop window.
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -62,6 +63,15 @@ void OpenPreferences(platform::Engine& engine, const std::string& prefsFile) {
                        ", starting with fresh preferences");
 }
 
+// A polite kill (logout, Ctrl+C, a test ending) closes the game the way
+// closing its window does, so the last frame ends and everything shuts down.
+void EndOnTerminationSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { platform::DesktopHost::RequestTermination(); };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 // Developer builds say how quickly the first frame came and what a frame
 // costs, so start-up and rendering regressions show without a profiler.
 void ReportFrameStats(const platform::DesktopHost& desktop) {
@@ -92,6 +102,7 @@ int main(int argc, char** argv) {
     platform::Engine engine;
     // Created first so that everything logged from here on reaches stderr.
     platform::DesktopHost desktop(engine);
+    EndOnTerminationSignals();
     engine.application().dataPath = dataDir.string();
     engine.application().streamingAssetsPath = (dataDir / "StreamingAssets").string();
     engine.application().deviceUniqueIdentifier = DeviceIdentifier();

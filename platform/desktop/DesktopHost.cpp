@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopHost.h"
 
+#include <csignal>
+
 #include <epoxy/gl.h>
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -93,6 +95,10 @@ void OpenWithDesktop(const std::string& address, Log& log)
 }
 
 }  // namespace
+
+volatile std::sig_atomic_t DesktopHost::s_terminationRequested = 0;
+
+void DesktopHost::RequestTermination() { s_terminationRequested = 1; }
 
 DesktopHost::DesktopHost(Engine& engine) : m_engine(engine)
 {
@@ -330,7 +336,7 @@ bool DesktopHost::TickFrame()
     int pixelsW = 0, pixelsH = 0;
     glfwGetFramebufferSize(m_window, &pixelsW, &pixelsH);
     m_renderer->Draw(m_frame, pixelsW, pixelsH);
-    RenderGui();
+    if (!getenv("BL_NOGUI")) RenderGui();
     ++m_frames;
     return FinishFrame();
 }
@@ -346,6 +352,7 @@ void DesktopHost::RenderGui()
 bool DesktopHost::FinishFrame()
 {
     const bool limitReached = m_options.frames > 0 && m_frames >= m_options.frames;
+    if (s_terminationRequested) m_engine.application().Quit();
     bool keepGoing = !glfwWindowShouldClose(m_window) && !m_engine.application().quitRequested && !limitReached;
     if (!keepGoing && !m_options.screenshotPath.empty()) {
         // Read before the swap: the back buffer holds exactly this frame.

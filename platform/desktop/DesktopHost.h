@@ -14,6 +14,7 @@
 // Depends on platform/ (Engine, RenderFrame, Input, FramePacer) and the
 // classes beside it: GlRenderer, OpenAlOutput, GlfwKeyMap.
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,10 @@ public:
 
     const std::string& error() const { return m_error; }
     long frameCount() const { return m_frames; }
+
+    // Async-signal-safe: asks every host to end after the frame in progress,
+    // as if its window had been closed (for SIGTERM, SIGINT, SIGHUP).
+    static void RequestTermination();
     // Seconds from the start of Open() until the first frame was shown.
     double firstFrameSeconds() const { return m_firstFrameSeconds; }
     bool isOpen() const { return m_window != nullptr; }
@@ -95,6 +100,7 @@ private:
     int m_swapInterval = -1;
     int m_logListener = 0;
     long m_frames = 0;
+    static volatile std::sig_atomic_t s_terminationRequested;
     int m_refreshRate = 0;  // of the primary monitor, Hz; 0 when unknown
     double m_lastTick = -1;
     double m_firstFrameSeconds = 0;

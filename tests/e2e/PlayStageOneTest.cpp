@@ -639,5 +639,29 @@ TEST_F(PlayStageOne, DevBuildReportsFrameCostAtExit) {
     std::ofstream(artefacts / "play-frame-cost.txt") << measurements.str();
 }
 
+TEST_F(PlayStageOne, ATerminationSignalEndsTheGameLikeClosingItsWindow) {
+    std::string why;
+    ASSERT_TRUE(screen.Start(scratch, kWidth, kHeight, &why)) << why;
+    ASSERT_TRUE(game.Start({e2e::GameBinary(), "--dev", "--data", (fs::path(BLOOMLIGHT_BINARY_DIR) / "data").string(),
+                            "--prefs", (scratch / "prefs").string()},
+                           {"DISPLAY=" + screen.display(), "ASAN_OPTIONS=detect_leaks=0", "ALSOFT_DRIVERS=null",
+                            "XDG_CONFIG_HOME=" + (scratch / "config").string()},
+                           scratch / "game.log"));
+    const auto readLog = [&] {
+        std::ifstream in(scratch / "game.log");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    // Wait until stage 1 is on the board, then ask politely.
+    const auto started = e2e::Clock::now();
+    while (readLog().find("Stage_1.tvp") == std::string::npos && e2e::SecondsSince(started) < 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(readLog().find("Stage_1.tvp"), std::string::npos) << readLog();
+    ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+    const auto status = game.Wait(10);
+    ASSERT_TRUE(status) << "still running after SIGTERM";
+    EXPECT_EQ(*status, 0) << readLog();
+    EXPECT_NE(readLog().find("bloomlight: first frame after "), std::string::npos) << "the frame loop ended normally";
+}
+
 }  // namespace
 #endif
