@@ -402,7 +402,8 @@ protected:
 };
 
 TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStageTwo) {
-    for (const char* name : {"play-1-before.png", "play-2-after-swap.png", "play-3-cleared.png", "play-4-stage-2.png"})
+    for (const char* name :
+         {"play-1-before.png", "play-2-after-swap.png", "play-3-cleared.png", "play-4-stage-2.png", "play-5-restarted.png"})
         fs::remove(artefacts / name);
     const std::vector<Move> moves = ReadMoves(fs::path(BLOOMLIGHT_SOURCE_DIR) / "data/stages/src/Stage_1.moves");
     ASSERT_FALSE(moves.empty());
@@ -602,6 +603,32 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
     EXPECT_TRUE(game.Running()) << GameLog();
     game.Stop();
     std::ofstream(artefacts / "play-measurements.txt") << measurements.str();
+
+    // The progress outlives the game: started again on the same preferences,
+    // it resumes at stage 2 with stage 1 recorded as cleared.
+    const auto prefsText = [&] {
+        std::ifstream in(scratch / "prefs");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }();
+    EXPECT_NE(prefsText.find("Stage_1_IsClear\t1\n"), std::string::npos) << prefsText;
+    EXPECT_NE(prefsText.find("LastStageIndex\t2\n"), std::string::npos) << prefsText;
+    const fs::path againLog = scratch / "game-again.log";
+    ASSERT_TRUE(game.Start({e2e::GameBinary(), "--data", (fs::path(BLOOMLIGHT_BINARY_DIR) / "data").string(), "--prefs",
+                            (scratch / "prefs").string(), "--window", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
+                           {"DISPLAY=" + screen.display(), "ASAN_OPTIONS=detect_leaks=0", "ALSOFT_DRIVERS=null",
+                            "XDG_CONFIG_HOME=" + (scratch / "config").string()},
+                           againLog));
+    auto resumed = WaitForPicture(15, [&](const e2e::Image& i) { return BoardMisses(i, stage2).empty(); }, &met);
+    ASSERT_TRUE(resumed);
+    e2e::SavePng(*resumed, artefacts / "play-5-restarted.png");
+    const auto again = [&] {
+        std::ifstream in(againLog);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }();
+    EXPECT_TRUE(met) << "the second start does not show stage 2:" << BoardMisses(*resumed, stage2) << "\n" << again;
+    EXPECT_NE(again.find("Stage_2.tvp"), std::string::npos) << again;
+    EXPECT_EQ(again.find("Stage_1.tvp"), std::string::npos) << again;
+    game.Stop();
 }
 
 // A development build says at exit how soon the first frame came and what a
