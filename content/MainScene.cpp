@@ -7,6 +7,7 @@
 #include "camera/TovCamera.h"
 #include "content/Board.h"
 #include "content/ClearEffect.h"
+#include "content/ExitDialog.h"
 #include "content/UnitMaterials.h"
 #include "editor/TovEditorManager.h"
 #include "editor/TovInput_Create.h"
@@ -45,6 +46,7 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     platform::GameObject* uiObject = engine.CreateObject("InGameUI");
     platform::GameObject* exitObject = engine.CreateObject("ExitMenu", uiObject);
     auto* exitMenu = exitObject->AddComponent<TovUIExitMenu>();
+    BuildExitDialog(*exitMenu);
     auto* inGameUI = uiObject->AddComponent<TovUIInGame>();
     inGameUI->ExitMenu = exitMenu;
     // After a clear: one touch anywhere leads on to the next stage.

@@ -14,6 +14,7 @@
 #include "editor/TovEditorManager.h"
 #include "grid/TovGrid.h"
 #include "platform/AudioSource.h"
+#include "platform/UiRoot.h"
 #include "platform/headless/HeadlessHost.h"
 #include "ui/TovSoundPlayer.h"
 #include "ui/TovUIInGame.h"
@@ -154,6 +155,36 @@ TEST_F(ProcessTest, BackAndMenuKeysFollowTheRunTimePlatform) {
     ui->ExitMenu->gameObject().SetActive(false);
     host.TapKey(KeyCode::Home);
     EXPECT_TRUE(ui->ExitMenu->IsActive());
+}
+
+TEST_F(ProcessTest, TheQuitDialogAsksAndItsButtonsAnswer) {
+    Start();
+    host.engine().application().runtimePlatform = RuntimePlatform::LinuxPlayer;
+    TovUIInGame* ui = TovUIInGame::Instance;
+    ASSERT_NE(ui, nullptr);
+    platform::UiRoot& widgets = host.engine().ui();
+    const auto tapWidget = [&](const char* name) {
+        platform::Ref<platform::UiWidget> widget = widgets.Find(name);
+        ASSERT_TRUE(widget) << name;
+        ASSERT_TRUE(widget->activeInHierarchy()) << name << " is not shown";
+        const platform::Rect r = widgets.ScreenRectOf(*widget);  // origin top-left
+        host.Click(r.x + r.width / 2, widgets.screenSize().y - (r.y + r.height / 2));
+        host.Step();
+    };
+    EXPECT_FALSE(widgets.Find("ExitYes")->activeInHierarchy()) << "hidden until asked";
+
+    host.TapKey(KeyCode::Escape);
+    ASSERT_TRUE(ui->ExitMenu->IsActive());
+    host.Step();
+    tapWidget("ExitNo");
+    EXPECT_FALSE(ui->ExitMenu->IsActive());
+    EXPECT_FALSE(widgets.Find("ExitCard")->activeInHierarchy());
+    EXPECT_FALSE(host.engine().application().quitRequested);
+
+    host.TapKey(KeyCode::Escape);
+    host.Step();
+    tapWidget("ExitYes");
+    EXPECT_TRUE(host.engine().application().quitRequested);
 }
 
 TEST(TovDebugTest, LogModesDecideWhetherBothLinesAreWritten) {
