@@ -121,6 +121,7 @@ void TovGameManager::ReadStageFromDisk(const std::function<void()>& completion) 
     engine().log().Info("LoadStage() - file path :\n" + path);
     if (!Grid || !Grid->PickingPlane || !MainCamera) {
         engine().log().Error("LoadStage() : the grid, its picking plane or the camera is missing");
+        ReportLoadFailure();
         return;
     }
     try {
@@ -129,6 +130,7 @@ void TovGameManager::ReadStageFromDisk(const std::function<void()>& completion) 
         // The board stays empty and the state as it was; play goes on.
         engine().log().Error("LoadStage() : stage " + std::to_string(StageIndexNow) + " could not be read : " +
                              error.what());
+        ReportLoadFailure();
         return;
     }
     completion();
@@ -155,6 +157,7 @@ platform::Routine TovGameManager::FetchAndLoad(const char* routineName, int stag
     if (serial != m_LoadSerial) co_return;  // a newer load owns the board
     if (!Grid || !Grid->PickingPlane || !MainCamera) {
         engine().log().Error(std::string(routineName) + "() : the grid, its picking plane or the camera is missing");
+        ReportLoadFailure();
         co_return;
     }
     try {
@@ -162,12 +165,17 @@ platform::Routine TovGameManager::FetchAndLoad(const char* routineName, int stag
     } catch (const std::exception& error) {
         engine().log().Error(std::string(routineName) + "() : stage " + std::to_string(stageIndex) +
                              " could not be read : " + error.what());
+        ReportLoadFailure();
         co_return;
     }
     co_await platform::NextFrame{};
     if (serial != m_LoadSerial) co_return;
     if (callback) callback();
     co_await platform::NextFrame{};
+}
+
+void TovGameManager::ReportLoadFailure() {
+    if (OnStageLoadFailed) OnStageLoadFailed();
 }
 
 void TovGameManager::GoToNextStage(std::function<void()> onLoadFinished) {

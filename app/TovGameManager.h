@@ -62,6 +62,9 @@ public:
     void ResetGame();
     void LoadSavedStage();
     void LoadStage(std::function<void()> onLoadFinished);
+    // Runs when a stage could not be read (the load's own callback never
+    // runs then), so whoever lowered a curtain for the load can lift it.
+    std::function<void()> OnStageLoadFailed;
     void GoToNextStage(std::function<void()> onLoadFinished);
     void GoToPrevStage(std::function<void()> onLoadFinished);
     void GoToStage(std::function<void()> onLoadFinished, int stageIndex);
@@ -94,6 +97,7 @@ public:
 private:
     float Now() const;
     void ReadStageFromDisk(const std::function<void()>& completion);
+    void ReportLoadFailure();
     platform::Routine FetchAndLoad(const char* routineName, int stageIndex, std::function<void()> callback);
     platform::Routine ClearRoutine();
     // How many stage loads have started; a fetch that an newer load overtook builds nothing.

@@ -101,6 +101,9 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     gameManager->UnitManager = unitManager;
     gameManager->ScreenEffect = screenEffect;
     inGameUI->GameManager = gameManager;
+    gameManager->OnStageLoadFailed = [ui = platform::Ref<TovUIInGame>(inGameUI)] {
+        if (ui) ui->OnStageLoadFailed();
+    };
     inputInGame->GameManager = gameManager;
 
     platform::GameObject* editorObject = engine.CreateObject("EditorManager");

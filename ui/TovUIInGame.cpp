@@ -86,6 +86,12 @@ void TovUIInGame::FadeOut(std::function<void()> callback) { StartCoroutine(FadeO
 
 void TovUIInGame::FadeIn(std::function<void()> onFadeInEnd) { StartCoroutine(FadeInRoutine(std::move(onFadeInEnd))); }
 
+void TovUIInGame::OnStageLoadFailed() {
+    // The stage behind the curtain could not be read: show the board as it
+    // is rather than leave the player before a black screen.
+    if (InputMode == eInputMode::Locked) onStageMoveEnd();
+}
+
 void TovUIInGame::onStageMoveEnd() {
     const platform::Ref<TovUIInGame> self(this);
     FadeIn([self] {

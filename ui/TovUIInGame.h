@@ -58,6 +58,8 @@ public:
 
     // The TouchToNextStage target.
     void OnClickNextStage();
+    // The stage being loaded could not be read: lifts the curtain if it is down.
+    void OnStageLoadFailed();
 
     // Stage changes behind the curtain.
     void FadeOut(std::function<void()> callback);

@@ -402,6 +402,24 @@ TEST_F(GameFlow, AMissingStageFileLeavesAnEmptyBoardAndTheStateAsItWas) {
     EXPECT_EQ(TovUnitManager::Instance->GetUnitList().size(), stages::Playground().size());
 }
 
+TEST_F(GameFlow, ANextStageThatCannotBeReadStillLiftsTheCurtain) {
+    SetStage(1, stages::OneSwap());
+    std::ofstream(dataDir / "StreamingAssets" / "Stage_2.tvp", std::ios::binary) << "not a stage";
+    SetSavedStage(1);
+    Start(2);
+    TovUIInGame* ui = TovUIInGame::Instance;
+    Tap(0, 0);
+    Tap(5, 4);
+    FinishSwap();
+    while (!ui->TouchToNextStage->activeSelf()) host.Step();
+    host.Click(640, 360);
+    host.RunFor(1.1);  // the curtain is down and the load has failed
+    EXPECT_TRUE(host.LogContains("LoadStage() : stage 2 could not be read : "));
+    host.RunFor(1.1);
+    EXPECT_FALSE(ui->BlackCurtain->gameObject().activeSelf()) << "the player is left before a black screen";
+    EXPECT_EQ(ui->InputMode, TovUIInGame::eInputMode::Normal);
+}
+
 TEST_F(GameFlow, StageArrowsFollowTheGatesWhileTheMenuIsOpen) {
     SetStage(1, stages::CompleteOnLoad());
     SetStage(2, stages::Playground());
