@@ -11,6 +11,10 @@ namespace platform {
 
 class Engine;
 
+// A material with no alpha changes no pixel: opaque ones that fade blend
+// like transparent ones, and blending scales by the alpha.
+inline bool DrawsNothing(const Material& material) { return material.mainColor.a <= 0; }
+
 struct MeshDraw {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <iterator>
+#include <string>
 #include <tuple>
 
 #include "platform/Log.h"
@@ -69,6 +71,11 @@ void SetUvTransform(GLint location, Vector2 scale, Vector2 offset)
 void SetColor3(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 void SetVector3(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
+// Ribbons and particles blend premultiplied (colour times alpha, added over
+// what is behind it scaled by one minus alpha): with no alpha and no
+// negative colour they leave every pixel as it was.
+bool GlowAddsNothing(Color c) { return c.a <= 0 && c.r >= 0 && c.g >= 0 && c.b >= 0; }
+
 // Any unit vector at right angles to `dir`.
 Vector3 AnyPerpendicular(Vector3 dir)
 {
@@ -121,17 +128,27 @@ GlRenderer::~GlRenderer()
 
 bool GlRenderer::Initialize(std::string* error)
 {
-    if (!m_meshShader.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-        !m_lineShader.Build("line", shaders::kLineVertex, shaders::kLineFragment, error) ||
+    for (int variant = 0; variant < kMeshVariantCount; ++variant) {
+        if (variant != MeshVariantOf(variant & kMeshLit, variant & kMeshTextured, variant & kMeshPerspective))
+            continue;  // never asked for
+        std::string defines;
+        if (variant & kMeshLit) defines += "#define MESH_LIT\n";
+        if (variant & kMeshTextured) defines += "#define MESH_TEXTURED\n";
+        if (variant & kMeshPerspective) defines += "#define MESH_PERSPECTIVE\n";
+        const std::string vertex = defines + shaders::kMeshVertex, fragment = defines + shaders::kMeshFragment;
+        GlShader& m = m_meshShaders[variant];
+        if (!m.Build("mesh", vertex.c_str(), fragment.c_str(), error)) return false;
+        m_meshUniforms[variant] = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"),
+                                   m.Uniform("uTexture"),        m.Uniform("uToLight"),
+                                   m.Uniform("uLightColor"),     m.Uniform("uSky"),
+                                   m.Uniform("uGround"),         m.Uniform("uCameraPosition"),
+                                   m.Uniform("uToViewer")};
+    }
+    if (!m_lineShader.Build("line", shaders::kLineVertex, shaders::kLineFragment, error) ||
         !m_particleShader.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
         !m_backdropShader.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, error))
         return false;
 
-    GlShader& m = m_meshShader;
-    m_meshUniforms = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"), m.Uniform("uTexture"),
-                      m.Uniform("uUnlit"),          m.Uniform("uToLight"),     m.Uniform("uLightColor"),
-                      m.Uniform("uSky"),            m.Uniform("uGround"),      m.Uniform("uCameraPosition"),
-                      m.Uniform("uToViewer"),       m.Uniform("uOrthographic")};
     m_lineUniforms = {m_lineShader.Uniform("uViewProjection"), m_lineShader.Uniform("uUvTransform"),
                       m_lineShader.Uniform("uTexture"), m_lineShader.Uniform("uGlowProfile"),
                       m_lineShader.Uniform("uOcclusion")};
@@ -205,18 +222,25 @@ void GlRenderer::Draw(const RenderFrame& frame, int framebufferWidth, int frameb
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawBackdrop(frame, float(framebufferWidth) / float(framebufferHeight));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    const float aspect = float(framebufferWidth) / float(framebufferHeight);
+    std::fill(std::begin(m_meshVariantReady), std::end(m_meshVariantReady), false);
+    m_currentMeshVariant = -1;
 
     // With no camera nothing in the scene can be seen, as in the editor the
     // game was designed in: only the backdrop shows.
     if (frame.hasCamera) {
         const Camera camera(frame);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         PrepareMeshes(frame, camera);
-        DrawMeshBatches(frame, camera);
+        DrawMeshBatches(frame, camera, 0, m_opaqueBatchCount);
+        // Behind every opaque pixel, so only the uncovered ones are shaded.
+        DrawBackdrop(frame, aspect);
+        DrawMeshBatches(frame, camera, m_opaqueBatchCount, m_batches.size());
         DrawLines(frame, camera);
         DrawParticles(frame, camera);
+    } else {
+        DrawBackdrop(frame, aspect);
     }
 
     SetBlend(BlendMode::Opaque);
@@ -230,9 +254,10 @@ void GlRenderer::Draw(const RenderFrame& frame, int framebufferWidth, int frameb
 
 void GlRenderer::DrawBackdrop(const RenderFrame& frame, float aspect)
 {
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane (depth 1, the cleared value), tested but not written.
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    m_currentMeshVariant = -1;
     m_backdropShader.Use();
     SetColor3(m_backdropColor, frame.clearColor);
     glUniform1f(m_backdropAspect, aspect);
@@ -279,7 +304,7 @@ void GlRenderer::PrepareMeshes(const RenderFrame& frame, const Camera& camera)
     m_opaque.clear();
     m_blended.clear();
     for (const MeshDraw& draw : frame.meshes) {
-        if (!draw.mesh) continue;
+        if (!draw.mesh || (draw.material && DrawsNothing(*draw.material))) continue;
         MeshItem item{MeshBatch::For(draw), FiniteOr(camera.EyeDepth(draw.model), 0), &draw};
         (item.batch.blend == BlendMode::Opaque ? m_opaque : m_blended).push_back(item);
     }
@@ -325,11 +350,30 @@ void GlRenderer::PrepareMeshes(const RenderFrame& frame, const Camera& camera)
                  GL_STREAM_DRAW);
 }
 
-void GlRenderer::DrawMeshBatches(const RenderFrame& frame, const Camera& camera)
+void GlRenderer::DrawMeshBatches(const RenderFrame& frame, const Camera& camera, size_t first, size_t last)
 {
-    if (m_batches.empty()) return;
-    const MeshUniforms& u = m_meshUniforms;
-    m_meshShader.Use();
+    if (first >= last) return;
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (size_t i = first; i < last; ++i) {
+        const MeshBatch& batch = m_batches[i];
+        const int variant = MeshVariantOf(!batch.unlit, batch.texture != nullptr, !camera.orthographic);
+        DrawBatch(batch, UseMeshVariant(variant, frame, camera));
+    }
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Opaque);
+}
+
+const GlRenderer::MeshUniforms& GlRenderer::UseMeshVariant(int variant, const RenderFrame& frame,
+                                                           const Camera& camera)
+{
+    const MeshUniforms& u = m_meshUniforms[variant];
+    if (variant == m_currentMeshVariant) return u;
+    m_meshShaders[variant].Use();
+    m_currentMeshVariant = variant;
+    if (m_meshVariantReady[variant]) return u;
+    m_meshVariantReady[variant] = true;
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, camera.viewProjection.m);
     glUniform1i(u.texture, 0);
     const Vector3 toLight = (-frame.lightDirection).Normalized();
@@ -339,13 +383,7 @@ void GlRenderer::DrawMeshBatches(const RenderFrame& frame, const Camera& camera)
     SetColor3(u.ground, kGroundAmbient);
     SetVector3(u.cameraPosition, camera.position);
     SetVector3(u.toViewer, camera.toViewer);
-    glUniform1i(u.orthographic, camera.orthographic ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    for (const MeshBatch& batch : m_batches) DrawBatch(batch);
-    glDisable(GL_CULL_FACE);
-    SetBlend(BlendMode::Opaque);
+    return u;
 }
 
 void GlRenderer::AppendInstance(const MeshDraw& draw)
@@ -360,15 +398,14 @@ void GlRenderer::AppendInstance(const MeshDraw& draw)
     m_instanceData.insert(m_instanceData.end(), {c.r, c.g, c.b, c.a, e.r, e.g, e.b});
 }
 
-void GlRenderer::DrawBatch(const MeshBatch& batch)
+void GlRenderer::DrawBatch(const MeshBatch& batch, const MeshUniforms& u)
 {
     const GpuMesh* gpu = m_cache->Mesh(*batch.mesh);
     if (!gpu) return;
-    const MeshUniforms& u = m_meshUniforms;
     SetBlend(batch.blend);
-    glBindTexture(GL_TEXTURE_2D, m_cache->Texture(batch.texture));
+    // Untextured variants sample nothing; their texture stays as it was.
+    if (batch.texture) glBindTexture(GL_TEXTURE_2D, m_cache->Texture(batch.texture));
     SetUvTransform(u.uvTransform, batch.uvScale, batch.uvOffset);
-    glUniform1i(u.unlit, batch.unlit ? 1 : 0);
     // Meshes face the viewer when they run clockwise; a mirroring transform
     // turns that round.
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
@@ -395,19 +432,17 @@ void GlRenderer::DrawBatch(const MeshBatch& batch)
 
 void GlRenderer::DrawLines(const RenderFrame& frame, const Camera& camera)
 {
-    struct Span {
-        const LineDraw* line;
-        size_t firstIndex, indexCount;
-    };
-    std::vector<Span> spans;
+    std::vector<LineSpan>& spans = m_lineSpans;
+    std::vector<Vector3>& points = m_linePoints;
+    std::vector<float>& along = m_lineAlong;
+    spans.clear();
     m_lineVertexData.clear();
     m_lineIndexData.clear();
-    std::vector<Vector3> points;
-    std::vector<float> along;
 
     for (const LineDraw& line : frame.lines) {
         const float halfWidth = std::isfinite(line.width) ? line.width * 0.5f : 0.0f;
         if (!(halfWidth > 0)) continue;
+        if (GlowAddsNothing(line.startColor) && GlowAddsNothing(line.endColor)) continue;
         points.clear();
         for (Vector3 p : line.points)
             if (Finite(p) && (points.empty() || (p - points.back()).SqrMagnitude() > 1e-12f)) points.push_back(p);
@@ -461,7 +496,7 @@ void GlRenderer::DrawLines(const RenderFrame& frame, const Camera& camera)
     glUniformMatrix4fv(m_lineUniforms.viewProjection, 1, GL_FALSE, camera.viewProjection.m);
     glUniform1i(m_lineUniforms.texture, 0);
     glActiveTexture(GL_TEXTURE0);
-    for (const Span& span : spans) {
+    for (const LineSpan& span : spans) {
         const LineDraw& line = *span.line;
         // Premultiplied: additive ribbons glow, the others blend as usual.
         glEnable(GL_BLEND);
@@ -481,7 +516,7 @@ void GlRenderer::DrawParticles(const RenderFrame& frame, const Camera& camera)
 {
     m_particleData.clear();
     for (const ParticleDraw& p : frame.particles) {
-        if (!Finite(p.position) || !std::isfinite(p.size) || !(p.size > 0)) continue;
+        if (!Finite(p.position) || !std::isfinite(p.size) || !(p.size > 0) || GlowAddsNothing(p.color)) continue;
         const Color c = p.color;
         m_particleData.insert(m_particleData.end(),
                               {p.position.x, p.position.y, p.position.z, p.size, c.r, c.g, c.b, c.a});

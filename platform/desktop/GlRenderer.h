@@ -1,10 +1,12 @@
 #pragma once
 // GlRenderer: draws a RenderFrame with OpenGL 3.3 core (through libepoxy).
 //
-// Order: backdrop, opaque meshes (depth writing, like draws instanced into
-// one call, nearest first), blended meshes from back to front, line ribbons,
-// particles. Meshes and textures go to the GPU on first
-// use (GlResourceCache). A GL context must be current for every call,
+// Order: opaque meshes (depth writing, like draws instanced into one call,
+// nearest first so hidden pixels are rejected before they are shaded), the
+// backdrop on the far plane behind them, blended meshes from back to front,
+// line ribbons, particles. Draws that cannot change a pixel (no alpha) are
+// left out. Meshes and textures go to the GPU on first use
+// (GlResourceCache). A GL context must be current for every call,
 // including the destructor.
 #include <epoxy/gl.h>
 
@@ -55,9 +57,15 @@ private:
     struct MeshBatch;
     struct MeshItem;
     struct MeshUniforms {
-        GLint viewProjection, uvTransform, texture, unlit, toLight, lightColor, sky, ground, cameraPosition,
-            toViewer, orthographic;
+        GLint viewProjection, uvTransform, texture, toLight, lightColor, sky, ground, cameraPosition, toViewer;
     };
+    // The mesh program's variants, by these bits (see GlShaderSources.h).
+    enum MeshVariant { kMeshLit = 1, kMeshTextured = 2, kMeshPerspective = 4, kMeshVariantCount = 8 };
+    // Unlit draws need no view direction, so they share one variant per texturing.
+    static int MeshVariantOf(bool lit, bool textured, bool perspective)
+    {
+        return (lit ? kMeshLit : 0) | (textured ? kMeshTextured : 0) | (lit && perspective ? kMeshPerspective : 0);
+    }
     struct LineUniforms {
         GLint viewProjection, uvTransform, texture, glowProfile, occlusion;
     };
@@ -68,17 +76,23 @@ private:
     void DrawBackdrop(const RenderFrame& frame, float aspect);
     // Sorts and batches the frame's meshes and uploads their instance data.
     void PrepareMeshes(const RenderFrame& frame, const Camera& camera);
-    void DrawMeshBatches(const RenderFrame& frame, const Camera& camera);
+    // Draws batches [first, last) of those prepared.
+    void DrawMeshBatches(const RenderFrame& frame, const Camera& camera, size_t first, size_t last);
+    // Makes the variant current, setting its per-frame uniforms on first use in a frame.
+    const MeshUniforms& UseMeshVariant(int variant, const RenderFrame& frame, const Camera& camera);
     void AppendInstance(const MeshDraw& draw);
-    void DrawBatch(const MeshBatch& batch);
+    void DrawBatch(const MeshBatch& batch, const MeshUniforms& uniforms);
     void DrawLines(const RenderFrame& frame, const Camera& camera);
     void DrawParticles(const RenderFrame& frame, const Camera& camera);
     static void SetBlend(BlendMode mode);
 
     Log* m_log;
     std::unique_ptr<GlResourceCache> m_cache;
-    GlShader m_meshShader, m_lineShader, m_particleShader, m_backdropShader;
-    MeshUniforms m_meshUniforms{};
+    GlShader m_meshShaders[kMeshVariantCount];
+    GlShader m_lineShader, m_particleShader, m_backdropShader;
+    MeshUniforms m_meshUniforms[kMeshVariantCount]{};
+    bool m_meshVariantReady[kMeshVariantCount]{};  // per-frame uniforms set this frame
+    int m_currentMeshVariant = -1;
     LineUniforms m_lineUniforms{};
     ParticleUniforms m_particleUniforms{};
     GLint m_backdropColor = -1, m_backdropAspect = -1, m_backdropColumns = -1;
@@ -98,6 +112,13 @@ private:
     std::vector<float> m_lineVertexData;
     std::vector<uint32_t> m_lineIndexData;
     std::vector<float> m_particleData;
+    std::vector<Vector3> m_linePoints;
+    std::vector<float> m_lineAlong;
+    struct LineSpan {
+        const LineDraw* line;
+        size_t firstIndex, indexCount;
+    };
+    std::vector<LineSpan> m_lineSpans;
 };
 
 }  // namespace platform

@@ -8,6 +8,14 @@ namespace platform::shaders {
 // Meshes are drawn instanced: each instance brings its model matrix, normal
 // matrix and material colours, so every draw of one mesh with one texture
 // is a single call however the objects are tinted.
+//
+// The mesh program comes in variants, chosen per batch by defines put in
+// front of these bodies: MESH_LIT (lighting; else the colour shows as it
+// is), MESH_TEXTURED (else the texture would be plain white) and
+// MESH_PERSPECTIVE (else one view direction serves every pixel). A software
+// rasteriser runs both sides of a branch on a uniform, so an unlit or
+// untextured draw would otherwise pay for the lighting and the filtered
+// texture fetch on every pixel.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,16 +31,28 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec3 iEmission;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;  // xy scale, zw offset
-out vec3 vWorld;
+#ifdef MESH_LIT
 out vec3 vNormal;
+#ifdef MESH_PERSPECTIVE
+out vec3 vWorld;
+#endif
+#endif
+#ifdef MESH_TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 out vec3 vEmission;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+#ifdef MESH_LIT
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#ifdef MESH_PERSPECTIVE
+    vWorld = world.xyz;
+#endif
+#endif
+#ifdef MESH_TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
     vColor = iColor;
     vEmission = iEmission;
     gl_Position = uViewProjection * world;
@@ -40,45 +60,57 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
+#ifdef MESH_LIT
 in vec3 vNormal;
+#ifdef MESH_PERSPECTIVE
+in vec3 vWorld;
+#endif
+#endif
+#ifdef MESH_TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
 in vec3 vEmission;
 uniform sampler2D uTexture;
-uniform int uUnlit;
 uniform vec3 uToLight;     // unit vector towards the light
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uCameraPosition;
 uniform vec3 uToViewer;    // orthographic cameras: one direction for every pixel
-uniform int uOrthographic;
 out vec4 fragColor;
 void main() {
+#ifdef MESH_TEXTURED
     vec4 base = vColor * texture(uTexture, vUv);
+#else
+    vec4 base = vColor;
+#endif
     vec3 color = base.rgb;
-    if (uUnlit == 0) {
-        float len = length(vNormal);
-        vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = uOrthographic == 1 ? uToViewer : normalize(uCameraPosition - vWorld);
-        float ndl = dot(n, uToLight);
-        float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-        wrapped *= wrapped * (3.0 - 2.0 * wrapped);
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        vec3 h = normalize(uToLight + v);
-        // A soft highlight, about the 40th power, by multiplication (cheaper
-        // than pow on software rasterisers).
-        float s = max(dot(n, h), 0.0);
-        s *= s; s *= s; s *= s;
-        float highlight = s * s * s * s * s * 0.22 * step(0.0, ndl);
-        float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-        float rim = edge * edge * edge;
-        color = base.rgb * (ambient + uLightColor * wrapped * 0.6)
-              + uLightColor * highlight
-              + rim * 0.18 * mix(vec3(1.0), base.rgb, 0.5);
-    }
+#ifdef MESH_LIT
+    float len = length(vNormal);
+    vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+    if (!gl_FrontFacing) n = -n;
+#ifdef MESH_PERSPECTIVE
+    vec3 v = normalize(uCameraPosition - vWorld);
+#else
+    vec3 v = uToViewer;
+#endif
+    float ndl = dot(n, uToLight);
+    float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+    wrapped *= wrapped * (3.0 - 2.0 * wrapped);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uToLight + v);
+    // A soft highlight, about the 40th power, by multiplication (cheaper
+    // than pow on software rasterisers).
+    float s = max(dot(n, h), 0.0);
+    s *= s; s *= s; s *= s;
+    float highlight = s * s * s * s * s * 0.22 * step(0.0, ndl);
+    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float rim = edge * edge * edge;
+    color = base.rgb * (ambient + uLightColor * wrapped * 0.6)
+          + uLightColor * highlight
+          + rim * 0.18 * mix(vec3(1.0), base.rgb, 0.5);
+#endif
     fragColor = vec4(color + vEmission, base.a);
 }
 )";
@@ -162,6 +194,8 @@ void main() {
 // darker at the bottom, with a soft vignette. Shaded per vertex of a coarse
 // uColumns x uColumns grid (no vertex buffer): the picture is smooth
 // anyway, and a software rasteriser pays for every per-pixel instruction.
+// It lies on the far plane and is drawn after the opaque meshes with the
+// depth test on, so it only fills pixels that nothing else covers.
 inline constexpr const char* kBackdropVertex = R"(
 uniform vec3 uColor;
 uniform float uAspect;

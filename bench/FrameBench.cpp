@@ -1,0 +1,100 @@
+// One frame of the main scene on the headless back-end with the first
+// shipped stage on the board: the engine's step plus CollectRenderFrame,
+// which is what the desktop build does on the CPU before drawing. Also the
+// collection alone, and what it allocates once the frame's buffers have
+// grown (it should not allocate at all).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/GameSettings.h"
+#include "app/TovGameManager.h"
+#include "app/TovProcess.h"
+#include "bench/HeapCounter.h"
+#include "content/Content.h"
+#include "platform/RenderFrame.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kStreamingAssets = fs::path(BLOOMLIGHT_BINARY_DIR) / "data" / "StreamingAssets";
+
+int CountStages() {
+    int count = 0;
+    std::error_code ec;
+    while (fs::exists(kStreamingAssets / ("Stage_" + std::to_string(count + 1) + ".tvp"), ec)) ++count;
+    return count;
+}
+
+// The main scene in game mode, stage 1 loaded and settled (the camera and
+// the first colour rebuild have run).
+class MainScene {
+public:
+    bool Start(benchmark::State& state) {
+        const int stages = CountStages();
+        if (stages == 0) {
+            state.SkipWithError("no shipped stages in the build's data/StreamingAssets");
+            return false;
+        }
+        auto& engine = host.engine();
+        engine.application().streamingAssetsPath = kStreamingAssets.string();
+        engine.application().runtimePlatform = platform::RuntimePlatform::LinuxPlayer;
+        engine.prefs().SetInt("IsStageDataExist", 1);
+        engine.prefs().SetInt("LastStageIndex", 1);
+        GameSettings settings;
+        settings.ExecuteMode = eExecMode::Game;
+        settings.Platform = ePlatform::NonSteamPC;
+        settings.StageIndexMax = stages;
+        content::RegisterContent(engine, settings);
+        if (!engine.LoadSceneNow("MainScene") || !TovProcess::Instance) {
+            state.SkipWithError("the main scene did not start");
+            return false;
+        }
+        host.StepFrames(120);  // past the fade-in
+        platform::CollectRenderFrame(engine, frame);
+        return true;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["meshes"] = static_cast<double>(frame.meshes.size());
+        state.counters["lines"] = static_cast<double>(frame.lines.size());
+        state.counters["particles"] = static_cast<double>(frame.particles.size());
+    }
+
+    platform::HeadlessHost host;
+    platform::RenderFrame frame;
+};
+
+void BM_MainSceneFrame(benchmark::State& state) {
+    MainScene scene;
+    if (!scene.Start(state)) return;
+    for (auto _ : state) {
+        scene.host.Step();
+        platform::CollectRenderFrame(scene.host.engine(), scene.frame);
+        benchmark::DoNotOptimize(scene.frame.meshes.data());
+    }
+    scene.Report(state);
+}
+BENCHMARK(BM_MainSceneFrame);
+
+void BM_CollectRenderFrame(benchmark::State& state) {
+    MainScene scene;
+    if (!scene.Start(state)) return;
+    if (HeapAllocationCount() == 0) state.SkipWithError("the heap counter is not linked in");
+    platform::CollectRenderFrame(scene.host.engine(), scene.frame);
+    const long before = HeapAllocationCount();
+    long frames = 0;
+    for (auto _ : state) {
+        platform::CollectRenderFrame(scene.host.engine(), scene.frame);
+        benchmark::DoNotOptimize(scene.frame.meshes.data());
+        ++frames;
+    }
+    const long allocations = HeapAllocationCount() - before;
+    scene.Report(state);
+    state.counters["heap_allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+}
+BENCHMARK(BM_CollectRenderFrame);
+
+}  // namespace
