@@ -8,6 +8,7 @@
 #include "content/Board.h"
 #include "content/ClearEffect.h"
 #include "content/ExitDialog.h"
+#include "content/InGameHud.h"
 #include "content/UnitMaterials.h"
 #include "editor/TovEditorManager.h"
 #include "editor/TovInput_Create.h"
@@ -62,8 +63,7 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
         if (ui) ui->OnClickNextStage();
     };
     inGameUI->TouchToNextStage = touchObject;
-    inGameUI->LeftArrow = engine.CreateObject("LeftArrow", uiObject);
-    inGameUI->RightArrow = engine.CreateObject("RightArrow", uiObject);
+    BuildInGameHud(*inGameUI);
     inGameUI->BlackCurtain = engine.CreateObject("BlackCurtain", uiObject)->AddComponent<TovFadeOut>();
 
     // The unit factory and the colour tables register themselves at creation.

@@ -1,19 +1,61 @@
 #include "ui/TovUIInGame.h"
 
 #include "app/TovGameManager.h"
+#include "app/TovProcess.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "ui/TovScreenEffect.h"
 #include "ui/TovSoundPlayer.h"
+
+namespace {
+
+void PlayClick() {
+    if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayMenuClick();
+}
+
+template <class T>
+void Show(const platform::Ref<T>& component, bool isShow) {
+    if (component) component->gameObject().SetActive(isShow);
+}
+
+void Show(const platform::Ref<platform::GameObject>& object, bool isShow) {
+    if (object) object->SetActive(isShow);
+}
+
+}  // namespace
 
 void TovUIInGame::Awake() {
     Instance = this;
     InputMode = eInputMode::Normal;
     MenuMode = eMenuMode::Closed;
+    Show(SoundOnOffButton, false);
+    Show(BGMOnOffButton, false);
+    const platform::Ref<TovUIInGame> self(this);
+    if (SoundOnOffButton) SoundOnOffButton->CallBack = [self](bool flag) {
+        if (self) self->OnClickSoundOnOff(flag);
+    };
+    if (BGMOnOffButton) BGMOnOffButton->CallBack = [self](bool flag) {
+        if (self) self->OnClickBGMOnOff(flag);
+    };
+    Show(ReloadButton, false);
+    Show(ExitButton, false);
+    Show(AdButton, false);
     if (ExitMenu) ExitMenu->gameObject().SetActive(false);
 }
 
 void TovUIInGame::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void TovUIInGame::Update() {
+    // Developers jump between stages with the arrow keys: no curtain, no lock, no gates.
+    if (!TovProcess::Instance || !TovProcess::Instance->IsDevBuild || !GameManager) return;
+    const auto& input = engine().input();
+    if (input.GetKeyDown(platform::KeyCode::LeftArrow)) {
+        GameManager->GoToPrevStage(nullptr);
+    } else if (input.GetKeyDown(platform::KeyCode::RightArrow)) {
+        GameManager->GoToNextStage(nullptr);
+    }
 }
 
 void TovUIInGame::Initialize() {
@@ -24,12 +66,33 @@ void TovUIInGame::Initialize() {
     }
 }
 
+void TovUIInGame::SetStageIndex(int index) {
+    StageIndexText = std::to_string(index);
+    if (StageIndex) StageIndex->SetText(StageIndexText);
+}
+
+void TovUIInGame::SetBuildNumber(const std::string& buildNumber) {
+    BuildNumberText = buildNumber;
+    if (BuildNumber) BuildNumber->SetText(BuildNumberText);
+}
+
+void TovUIInGame::ShowMenuControls(bool isShow) {
+    Show(BuildNumber, isShow);
+    Show(SoundOnOffButton, isShow);
+    Show(BGMOnOffButton, isShow);
+    Show(ReloadButton, isShow);
+    Show(ExitButton, isShow);
+}
+
 void TovUIInGame::ShowMenuAndStageIndex(bool isShow) {
     IsMenuAndStageIndexShown = isShow;
+    Show(StageIndex, isShow);
+    ShowMenuControls(isShow);
     if (isShow) {
         OpenMenu(MenuMode == eMenuMode::Open);  // the menu as the player left it
         return;
     }
+    Show(MenuButton, false);
     ShowArrows(false, false);
 }
 
@@ -42,15 +105,28 @@ void TovUIInGame::CreateWorldMap(TovStageManager* /*stageManager*/) {
     // No world map in the scene yet: nothing to build.
 }
 
+void TovUIInGame::SetMenuSprite(const std::string& spriteName) {
+    if (!MenuButton) return;
+    MenuButton->SpriteName = spriteName;
+    if (MenuButton->Button) MenuButton->Button->spriteName = spriteName;
+}
+
 void TovUIInGame::OpenMenu(bool isOpen) {
     MenuMode = isOpen ? eMenuMode::Open : eMenuMode::Closed;
+    SetMenuSprite(isOpen ? "Menu_Open" : "Menu");
+    // After a clear the HUD stays hidden until the next stage starts, even
+    // when the back key closes the menu meanwhile: nothing may appear over
+    // the invitation to the next stage.
+    if (!IsMenuAndStageIndexShown) return;
+    Show(MenuButton, true);
     // The arrows show only while the menu is open, each behind its gate.
     if (GameManager) GameManager->ShowStageMoveArrows(isOpen);
+    ShowMenuControls(isOpen);
 }
 
 void TovUIInGame::OnClickMenu() {
     engine().log().Info("OnClickMenu");
-    if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayMenuClick();
+    PlayClick();
     if (InputMode == eInputMode::Locked) return;
     OpenMenu(MenuMode == eMenuMode::Closed);
 }
@@ -69,17 +145,74 @@ void TovUIInGame::OnBackButtonClicked() {
     if (ExitMenu) ExitMenu->ToggleOnOff();
 }
 
+std::function<void()> TovUIInGame::StageMoveEnd() {
+    return [self = platform::Ref<TovUIInGame>(this)] {
+        if (self) self->onStageMoveEnd();
+    };
+}
+
+void TovUIInGame::ChangeStageBehindCurtain(void (*change)(TovGameManager&, std::function<void()>, int), int stageIndex) {
+    const platform::Ref<TovUIInGame> self(this);
+    FadeOut([self, change, stageIndex] {
+        if (self && self->GameManager) change(*self->GameManager, self->StageMoveEnd(), stageIndex);
+    });
+}
+
+void TovUIInGame::OnClickLeftArrow() {
+    PlayClick();
+    if (InputMode == eInputMode::Locked) return;
+    InputMode = eInputMode::Locked;
+    ChangeStageBehindCurtain([](TovGameManager& gm, std::function<void()> done, int) { gm.GoToPrevStage(std::move(done)); }, 0);
+}
+
+void TovUIInGame::OnClickRightArrow() {
+    PlayClick();
+    if (InputMode == eInputMode::Locked) return;
+    InputMode = eInputMode::Locked;
+    ChangeStageBehindCurtain([](TovGameManager& gm, std::function<void()> done, int) { gm.GoToNextStage(std::move(done)); }, 0);
+}
+
 void TovUIInGame::OnClickNextStage() {
     if (InputMode == eInputMode::Locked) return;
     InputMode = eInputMode::Locked;
     if (GameManager && GameManager->ScreenEffect) GameManager->ScreenEffect->Reset();
     if (TouchToNextStage) TouchToNextStage->SetActive(false);
-    const platform::Ref<TovUIInGame> self(this);
-    FadeOut([self] {
-        if (self && self->GameManager) self->GameManager->GoToNextStage([self] {
-            if (self) self->onStageMoveEnd();
-        });
-    });
+    ChangeStageBehindCurtain([](TovGameManager& gm, std::function<void()> done, int) { gm.GoToNextStage(std::move(done)); }, 0);
+}
+
+void TovUIInGame::OnClickReload() {
+    PlayClick();
+    if (GameManager) GoToStage_FadeOut(GameManager->StageIndexNow);
+}
+
+void TovUIInGame::GoToStage_FadeOut(int stageIndex) {
+    ChangeStageBehindCurtain(
+        [](TovGameManager& gm, std::function<void()> done, int index) { gm.GoToStage(std::move(done), index); }, stageIndex);
+}
+
+void TovUIInGame::OnClickSoundOnOff(bool flag) {
+    // The click plays under the old setting: switching effects off still clicks, switching them on is silent.
+    PlayClick();
+    if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->IsSoundOn = flag;
+}
+
+void TovUIInGame::OnClickBGMOnOff(bool flag) {
+    PlayClick();
+    if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->SetBGMOnOff(flag);
+}
+
+void TovUIInGame::OnClickExit() {
+    PlayClick();
+    if (ExitMenu) ExitMenu->ToggleOnOff();
+}
+
+void TovUIInGame::OnClickGetMossvale() {
+    PlayClick();
+    if (StoreAddress.empty()) {
+        engine().log().Warning("OnClickGetMossvale : no store address is set");
+        return;
+    }
+    engine().application().OpenURL(StoreAddress);
 }
 
 void TovUIInGame::FadeOut(std::function<void()> callback) { StartCoroutine(FadeOutRoutine(std::move(callback))); }

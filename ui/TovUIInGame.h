@@ -3,9 +3,12 @@
 // fades, clear effect, sound player. Depends on app/, grid/ and the engine
 // layer's UI toolkit.
 //
-// TovUIInGame: the in-game menu and HUD. After a clear it shows the
-// full-screen TouchToNextStage target; every stage change it starts runs
-// behind the black curtain: fade out, the game manager's load, fade in.
+// TovUIInGame: the in-game menu and HUD. During play the stage number and
+// the menu button are shown; the open menu adds the stage arrows, the build
+// number, the sound and music toggles, reload and exit. After a clear it
+// shows the full-screen TouchToNextStage target instead. Every stage change
+// it starts runs behind the black curtain: fade out, the game manager's
+// load, fade in.
 #include <functional>
 #include <string>
 
@@ -15,6 +18,9 @@
 #include "platform/Routine.h"
 #include "ui/TovFadeOut.h"
 #include "ui/TovUIExitMenu.h"
+#include "ui/TovUIOnOffButton.h"
+#include "ui/TovUIScreenButton.h"
+#include "ui/TovUIScreenLabel.h"
 
 class TovGameManager;
 class TovStageManager;
@@ -31,6 +37,17 @@ public:
     platform::Ref<platform::GameObject> TouchToNextStage;
     platform::Ref<platform::GameObject> LeftArrow;
     platform::Ref<platform::GameObject> RightArrow;
+    // Shows sprite "Menu" while the menu is closed, "Menu_Open" while open.
+    platform::Ref<TovUIScreenButton> MenuButton;
+    platform::Ref<TovUIScreenLabel> StageIndex;
+    platform::Ref<TovUIScreenLabel> BuildNumber;
+    platform::Ref<TovUIOnOffButton> BGMOnOffButton;
+    platform::Ref<TovUIOnOffButton> SoundOnOffButton;
+    platform::Ref<platform::GameObject> ReloadButton;
+    platform::Ref<platform::GameObject> ExitButton;
+    // Cross-promotion: hidden on creation, and nothing shows it again.
+    platform::Ref<platform::GameObject> AdButton;
+    std::string StoreAddress;  // the store page OnClickGetMossvale opens
     platform::Ref<TovUIExitMenu> ExitMenu;
     platform::Ref<TovFadeOut> BlackCurtain;
     float FadeInOutTime = 1;  // seconds, each half of a stage change
@@ -42,11 +59,13 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Development builds: the arrow keys change stage at once.
+    void Update() override;
 
     // By the game manager when it is created.
     void Initialize();
-    void SetStageIndex(int index) { StageIndexText = std::to_string(index); }
-    void SetBuildNumber(const std::string& buildNumber) { BuildNumberText = buildNumber; }
+    void SetStageIndex(int index);
+    void SetBuildNumber(const std::string& buildNumber);
     void ShowMenuAndStageIndex(bool isShow);
     void ShowArrows(bool isPrevMovable, bool isNextMovable);
     void CreateWorldMap(TovStageManager* stageManager);
@@ -55,6 +74,15 @@ public:
     void OnClickMenu();
     void OnClickMenuCancel();
     void OnBackButtonClicked();
+
+    void OnClickLeftArrow();
+    void OnClickRightArrow();
+    void OnClickReload();
+    void GoToStage_FadeOut(int stageIndex);
+    void OnClickSoundOnOff(bool flag);
+    void OnClickBGMOnOff(bool flag);
+    void OnClickExit();
+    void OnClickGetMossvale();
 
     // The TouchToNextStage target.
     void OnClickNextStage();
@@ -67,6 +95,13 @@ public:
     void onStageMoveEnd();
 
 private:
+    void SetMenuSprite(const std::string& spriteName);
+    // The menu's own controls (not the arrows, which follow the stage gates).
+    void ShowMenuControls(bool isShow);
+    // The completion handed to a stage change: lifts the curtain once loaded.
+    std::function<void()> StageMoveEnd();
+    // Fade out, then `change` with StageMoveEnd().
+    void ChangeStageBehindCurtain(void (*change)(TovGameManager&, std::function<void()>, int), int stageIndex);
     platform::Routine FadeOutRoutine(std::function<void()> callback);
     platform::Routine FadeInRoutine(std::function<void()> onFadeInEnd);
 };

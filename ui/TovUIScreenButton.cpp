@@ -11,6 +11,7 @@ void TovUIScreenButton::Awake() {
     Button->colors = Colors;
     Button->spriteName = SpriteName;
     Button->drawBackground = DrawBackground;
+    Button->cornerRadius = CornerRadius;
     Button->depth = Depth;
     Button->SetActive(false);  // shown by OnEnable
     if (!Caption.empty()) {

@@ -22,6 +22,7 @@ public:
     platform::UiStateColors Colors;
     std::string SpriteName;
     bool DrawBackground = true;
+    float CornerRadius = -1;  // reference pixels; negative: a soft rounding from the size
     int Depth = 0;
     // An optional line of text placed on its own inside the button.
     std::string Caption;

@@ -1,0 +1,145 @@
+#include "content/InGameHud.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "ui/TovUIInGame.h"
+#include "ui/TovUIOnOffButton.h"
+#include "ui/TovUIScreenButton.h"
+#include "ui/TovUIScreenLabel.h"
+
+namespace content {
+namespace {
+
+using platform::Color;
+using platform::UiAnchor;
+using platform::UiLayout;
+using platform::UiStateColors;
+
+// Under the clear invitation (500), the quit dialog (800) and the curtain (1000).
+constexpr int kHudDepth = 300;
+
+// The quit dialog's card colour, so the HUD and the dialog read as one set.
+const Color kCard{0.12f, 0.11f, 0.22f, 0.86f};
+
+UiStateColors Shades(Color normal) {
+    auto lighter = [&](float k) {
+        return Color{normal.r + (1 - normal.r) * k, normal.g + (1 - normal.g) * k, normal.b + (1 - normal.b) * k, normal.a};
+    };
+    auto darker = [&](float k) { return Color{normal.r * k, normal.g * k, normal.b * k, normal.a}; };
+    return {normal, lighter(0.18f), darker(0.82f), normal};
+}
+
+const UiStateColors kBlue = Shades({0.36f, 0.62f, 0.93f, 1});
+const UiStateColors kGreen = Shades({0.27f, 0.70f, 0.52f, 1});
+const UiStateColors kMuted = Shades({0.42f, 0.42f, 0.53f, 1});
+const UiStateColors kAmber = Shades({0.96f, 0.66f, 0.26f, 1});
+const UiStateColors kRed = Shades({0.86f, 0.36f, 0.40f, 1});
+
+platform::GameObject* AddObject(platform::GameObject& parent, const char* name) {
+    return parent.engine().CreateObject(name, &parent);
+}
+
+TovUIScreenButton* AddButton(platform::GameObject& parent, const char* name, const char* sprite, UiLayout layout,
+                             const UiStateColors& colors, float cornerRadius, void (*run)(TovUIInGame&),
+                             TovUIInGame& ui) {
+    auto* button = AddObject(parent, name)->AddComponent<TovUIScreenButton>();
+    button->Layout = layout;
+    button->SpriteName = sprite;
+    button->Colors = colors;
+    button->CornerRadius = cornerRadius;
+    button->Depth = kHudDepth;
+    button->OnClick = [self = platform::Ref<TovUIInGame>(&ui), run] {
+        if (self) run(*self);
+    };
+    return button;
+}
+
+// A toggle of two round buttons in one place; a click on either flips it.
+TovUIOnOffButton* AddToggle(platform::GameObject& parent, const char* name, const char* onSprite, const char* offSprite,
+                            UiLayout layout, float cornerRadius) {
+    platform::GameObject* object = AddObject(parent, name);
+    auto* toggle = object->AddComponent<TovUIOnOffButton>();
+    toggle->OnOffFlag = true;  // both effects and music start switched on
+    const std::string base(name);
+    for (bool on : {true, false}) {
+        const std::string pieceName = base + (on ? "_On" : "_Off");
+        auto* button = object->engine().CreateObject(pieceName, object)->AddComponent<TovUIScreenButton>();
+        button->Layout = layout;
+        button->SpriteName = on ? onSprite : offSprite;
+        button->Colors = on ? kGreen : kMuted;
+        button->CornerRadius = cornerRadius;
+        button->Depth = kHudDepth;
+        button->OnClick = [self = platform::Ref<TovUIOnOffButton>(toggle)] {
+            if (self) self->OnClick();
+        };
+        (on ? toggle->OnButton : toggle->OffButton) = &button->gameObject();
+    }
+    return toggle;
+}
+
+}  // namespace
+
+void BuildInGameHud(TovUIInGame& ui) {
+    platform::GameObject& root = ui.gameObject();
+    constexpr float kMargin = 22;
+
+    // Top-left: the stage badge.
+    auto* stage = AddObject(root, "StageIndex")->AddComponent<TovUIScreenLabel>();
+    stage->Layout = UiLayout::Anchored(UiAnchor::TopLeft, {kMargin, -kMargin}, {132, 84});
+    stage->PanelColor = kCard;
+    stage->CornerRadius = 22;
+    stage->Caption = "STAGE";
+    stage->CaptionLayout = UiLayout::Anchored(UiAnchor::Top, {0, -8}, {120, 20});
+    stage->CaptionFontSize = 16;
+    stage->TextLayout = UiLayout::Stretched(6, 6, 6, 26);
+    stage->FontSize = 44;
+    stage->Depth = kHudDepth;
+    ui.StageIndex = stage;
+
+    // Top-right: the menu button, and the menu's column under it.
+    constexpr float kMenuSize = 84;
+    ui.MenuButton = AddButton(root, "MenuButton", "Menu",
+                              UiLayout::Anchored(UiAnchor::TopRight, {-kMargin, -kMargin}, {kMenuSize, kMenuSize}), kBlue,
+                              24, [](TovUIInGame& u) { u.OnClickMenu(); }, ui);
+
+    // The open menu's buttons line up along the top edge, left of the menu
+    // button, where the board's far corner leaves the most room.
+    constexpr float kItem = 68, kGap = 14;
+    auto rowSlot = [&](int i) {
+        const float x = -kMargin - kMenuSize - 18 - i * (kItem + kGap);
+        const float y = -kMargin - (kMenuSize - kItem) * 0.5f;
+        return UiLayout::Anchored(UiAnchor::TopRight, {x, y}, {kItem, kItem});
+    };
+    constexpr float kRound = kItem * 0.5f;
+    ui.SoundOnOffButton = AddToggle(root, "SoundOnOffButton", "Sound_On", "Sound_Off", rowSlot(3), kRound);
+    ui.BGMOnOffButton = AddToggle(root, "BGMOnOffButton", "Music_On", "Music_Off", rowSlot(2), kRound);
+    ui.ReloadButton = &AddButton(root, "ReloadButton", "Reload", rowSlot(1), kAmber, kRound,
+                                 [](TovUIInGame& u) { u.OnClickReload(); }, ui)
+                           ->gameObject();
+    ui.ExitButton = &AddButton(root, "ExitButton", "Exit", rowSlot(0), kRed, kRound,
+                               [](TovUIInGame& u) { u.OnClickExit(); }, ui)
+                         ->gameObject();
+
+    // Bottom-left: the build number, small and quiet.
+    auto* build = AddObject(root, "BuildNumber")->AddComponent<TovUIScreenLabel>();
+    build->Layout = UiLayout::Anchored(UiAnchor::BottomLeft, {kMargin, 14}, {420, 28});
+    build->TextLayout = UiLayout::Stretched();
+    build->FontSize = 18;
+    build->TextColor = {1, 1, 1, 0.72f};
+    build->Alignment = platform::TextAnchor::MiddleLeft;
+    build->Depth = kHudDepth;
+    ui.BuildNumber = build;
+
+    // The stage arrows: big round buttons at the side edges, a little above
+    // the middle, where the board's side corners leave room.
+    constexpr float kArrow = 96, kArrowInset = 18, kArrowLift = 40;
+    ui.LeftArrow = &AddButton(root, "LeftArrow", "ArrowLeft", UiLayout::Anchored(UiAnchor::Left, {kArrowInset, kArrowLift}, {kArrow, kArrow}),
+                              kBlue, kArrow * 0.5f, [](TovUIInGame& u) { u.OnClickLeftArrow(); }, ui)
+                        ->gameObject();
+    ui.RightArrow = &AddButton(root, "RightArrow", "ArrowRight",
+                               UiLayout::Anchored(UiAnchor::Right, {-kArrowInset, kArrowLift}, {kArrow, kArrow}), kBlue, kArrow * 0.5f,
+                               [](TovUIInGame& u) { u.OnClickRightArrow(); }, ui)
+                         ->gameObject();
+}
+
+}  // namespace content

@@ -1,0 +1,13 @@
+#pragma once
+// The in-game HUD's look: the stage badge in the top-left corner, the menu
+// button in the top-right corner with the open menu's row of round buttons
+// beside it (sound, music, reload, exit), the build number in the bottom-left
+// corner and the two stage arrows at the left and right edges.
+// Everything keeps to the screen's edges so the board stays clear. The
+// pieces are objects under the menu's own object and are wired to its
+// handlers.
+class TovUIInGame;
+
+namespace content {
+void BuildInGameHud(TovUIInGame& ui);
+}  // namespace content

@@ -1,0 +1,18 @@
+#include "ui/TovUIOnOffButton.h"
+
+void TovUIOnOffButton::Awake() { DoActivateButton(OnOffFlag); }
+
+void TovUIOnOffButton::DoActivateButton(bool flag) {
+    if (OnButton) OnButton->SetActive(flag);
+    if (OffButton) OffButton->SetActive(!flag);
+}
+
+void TovUIOnOffButton::OnClick() {
+    OnOffFlag = !OnOffFlag;
+    DoActivateButton(OnOffFlag);
+    // The callback may change the scene; copy it so it outlives a reset of the field.
+    if (CallBack) {
+        const OnClickCallBack callBack = CallBack;
+        callBack(OnOffFlag);
+    }
+}
