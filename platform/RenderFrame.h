@@ -2,6 +2,7 @@
 // RenderFrame: everything one frame draws, collected from the scene by the
 // engine (CollectRenderFrame) and drawn by the desktop back-end. Tests read
 // it to check what would be on screen.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -47,10 +48,32 @@ struct RenderFrame {
     Vector3 cameraPosition;
     Vector3 lightDirection{-0.4f, -1.0f, 0.3f};  // direction the light travels
     bool hasCamera = false;
-    std::vector<MeshDraw> meshes;  // opaque first, then blended, in scene order
+    // Opaque first in scene order, then blended from far to near. Materials
+    // with no alpha are left out: they would change no pixel.
+    std::vector<MeshDraw> meshes;
     std::vector<LineDraw> lines;
     std::vector<ParticleDraw> particles;
+
+    // CollectRenderFrame's own scratch space, kept with the frame so that
+    // collecting into the same frame again does not allocate.
+    struct BlendedDraw {
+        float distance;  // squared, from the camera
+        uint32_t order;  // scene order, for ties
+        MeshDraw draw;
+    };
+    std::vector<BlendedDraw> blendedScratch;
 };
+
+// Whether a mesh drawn opaque with this transform (model, view and
+// projection) surely paints every pixel of the screen, so that nothing behind
+// it can show: a mesh of one triangle, or of two making a convex quad (a
+// background card), facing the viewer, wholly between the near plane and
+// the far one (the backdrop's), whose picture holds the whole screen grown
+// by `margin` on every side (in clip units, 2 across the screen; a negative
+// margin lets the picture fall short by that much). Meshes face the
+// viewer when they run clockwise on screen; `mirrored` (a transform with a
+// negative determinant) turns that round.
+bool CoversWholeScreen(const Mesh& mesh, const Matrix4x4& modelViewProjection, bool mirrored, Vector2 margin);
 
 // Fills `frame` from the scene's main camera and visible renderers.
 void CollectRenderFrame(Engine& engine, RenderFrame& frame);

@@ -129,12 +129,15 @@ GlRenderer::~GlRenderer()
 bool GlRenderer::Initialize(std::string* error)
 {
     for (int variant = 0; variant < kMeshVariantCount; ++variant) {
-        if (variant != MeshVariantOf(variant & kMeshLit, variant & kMeshTextured, variant & kMeshPerspective))
+        if (variant != MeshVariantOf(variant & kMeshLit, variant & kMeshTextured, variant & kMeshPerspective,
+                                     variant & kMeshFlat))
             continue;  // never asked for
         std::string defines;
         if (variant & kMeshLit) defines += "#define MESH_LIT\n";
         if (variant & kMeshTextured) defines += "#define MESH_TEXTURED\n";
         if (variant & kMeshPerspective) defines += "#define MESH_PERSPECTIVE\n";
+        if (variant & kMeshFlat) defines += "#define MESH_FLAT\n";
+        defines += shaders::kMeshLighting;
         const std::string vertex = defines + shaders::kMeshVertex, fragment = defines + shaders::kMeshFragment;
         GlShader& m = m_meshShaders[variant];
         if (!m.Build("mesh", vertex.c_str(), fragment.c_str(), error)) return false;
@@ -232,10 +235,11 @@ void GlRenderer::Draw(const RenderFrame& frame, int framebufferWidth, int frameb
     // game was designed in: only the backdrop shows.
     if (frame.hasCamera) {
         const Camera camera(frame);
-        PrepareMeshes(frame, camera);
+        PrepareMeshes(frame, camera, framebufferWidth, framebufferHeight);
         DrawMeshBatches(frame, camera, 0, m_opaqueBatchCount);
-        // Behind every opaque pixel, so only the uncovered ones are shaded.
-        DrawBackdrop(frame, aspect);
+        // Behind every opaque pixel, so only the uncovered ones are shaded
+        // (and not at all when a background card fills the screen).
+        if (!m_backdropHidden) DrawBackdrop(frame, aspect);
         DrawMeshBatches(frame, camera, m_opaqueBatchCount, m_batches.size());
         DrawLines(frame, camera);
         DrawParticles(frame, camera);
@@ -299,7 +303,8 @@ struct GlRenderer::MeshItem {
     const MeshDraw* draw;
 };
 
-void GlRenderer::PrepareMeshes(const RenderFrame& frame, const Camera& camera)
+void GlRenderer::PrepareMeshes(const RenderFrame& frame, const Camera& camera, int framebufferWidth,
+                               int framebufferHeight)
 {
     m_opaque.clear();
     m_blended.clear();
@@ -340,6 +345,19 @@ void GlRenderer::PrepareMeshes(const RenderFrame& frame, const Camera& camera)
     };
     gather(m_opaque);
     m_opaqueBatchCount = m_batches.size();
+    m_backdropHidden = false;
+    // A card that fits the screen exactly still covers every pixel centre
+    // (half a pixel in from the edge); a tenth of a pixel is left for
+    // rounding and sample positions.
+    const Vector2 margin{-0.2f / float(framebufferWidth), -0.2f / float(framebufferHeight)};
+    for (const MeshItem& item : m_opaque) {
+        if (item.draw->mesh->indices.size() > 6) continue;
+        if (CoversWholeScreen(*item.draw->mesh, camera.viewProjection * item.draw->model, item.batch.mirrored, margin) &&
+            m_cache->Mesh(*item.draw->mesh)) {
+            m_backdropHidden = true;
+            break;
+        }
+    }
     gather(m_blended);
     std::stable_sort(m_batches.begin(), m_batches.begin() + long(m_opaqueBatchCount),
                      [](const MeshBatch& a, const MeshBatch& b) { return a.nearestDepth > b.nearestDepth; });
@@ -358,7 +376,8 @@ void GlRenderer::DrawMeshBatches(const RenderFrame& frame, const Camera& camera,
     glCullFace(GL_BACK);
     for (size_t i = first; i < last; ++i) {
         const MeshBatch& batch = m_batches[i];
-        const int variant = MeshVariantOf(!batch.unlit, batch.texture != nullptr, !camera.orthographic);
+        const int variant = MeshVariantOf(!batch.unlit, batch.texture != nullptr, !camera.orthographic,
+                                          !batch.unlit && camera.orthographic && IsFlat(*batch.mesh));
         DrawBatch(batch, UseMeshVariant(variant, frame, camera));
     }
     glDisable(GL_CULL_FACE);
@@ -384,6 +403,19 @@ const GlRenderer::MeshUniforms& GlRenderer::UseMeshVariant(int variant, const Re
     SetVector3(u.cameraPosition, camera.position);
     SetVector3(u.toViewer, camera.toViewer);
     return u;
+}
+
+bool GlRenderer::IsFlat(const Mesh& mesh)
+{
+    auto found = m_flatness.find(mesh.id);
+    if (found != m_flatness.end() && found->second.version == mesh.version) return found->second.flat;
+    // Meshes come and go (the GPU cache frees theirs); forget them all now and then.
+    if (m_flatness.size() >= 4096) m_flatness.clear();
+    const auto& n = mesh.normals;
+    const bool flat = !n.empty() && n.size() == mesh.positions.size() && Finite(n[0]) &&
+                      std::all_of(n.begin(), n.end(), [&](Vector3 v) { return v.x == n[0].x && v.y == n[0].y && v.z == n[0].z; });
+    m_flatness[mesh.id] = {mesh.version, flat};
+    return flat;
 }
 
 void GlRenderer::AppendInstance(const MeshDraw& draw)

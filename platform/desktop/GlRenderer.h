@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/RenderFrame.h"
@@ -60,12 +61,16 @@ private:
         GLint viewProjection, uvTransform, texture, toLight, lightColor, sky, ground, cameraPosition, toViewer;
     };
     // The mesh program's variants, by these bits (see GlShaderSources.h).
-    enum MeshVariant { kMeshLit = 1, kMeshTextured = 2, kMeshPerspective = 4, kMeshVariantCount = 8 };
-    // Unlit draws need no view direction, so they share one variant per texturing.
-    static int MeshVariantOf(bool lit, bool textured, bool perspective)
+    enum MeshVariant { kMeshLit = 1, kMeshTextured = 2, kMeshPerspective = 4, kMeshFlat = 8, kMeshVariantCount = 16 };
+    // Unlit draws need no view direction, so they share one variant per
+    // texturing; flat lighting holds only under an orthographic camera.
+    static int MeshVariantOf(bool lit, bool textured, bool perspective, bool flat)
     {
-        return (lit ? kMeshLit : 0) | (textured ? kMeshTextured : 0) | (lit && perspective ? kMeshPerspective : 0);
+        if (!lit) return textured ? kMeshTextured : 0;
+        return kMeshLit | (textured ? kMeshTextured : 0) | (perspective ? kMeshPerspective : flat ? kMeshFlat : 0);
     }
+    // Whether every normal of the mesh is the same (worked out once per version).
+    bool IsFlat(const Mesh& mesh);
     struct LineUniforms {
         GLint viewProjection, uvTransform, texture, glowProfile, occlusion;
     };
@@ -75,7 +80,7 @@ private:
 
     void DrawBackdrop(const RenderFrame& frame, float aspect);
     // Sorts and batches the frame's meshes and uploads their instance data.
-    void PrepareMeshes(const RenderFrame& frame, const Camera& camera);
+    void PrepareMeshes(const RenderFrame& frame, const Camera& camera, int framebufferWidth, int framebufferHeight);
     // Draws batches [first, last) of those prepared.
     void DrawMeshBatches(const RenderFrame& frame, const Camera& camera, size_t first, size_t last);
     // Makes the variant current, setting its per-frame uniforms on first use in a frame.
@@ -108,6 +113,7 @@ private:
     std::vector<MeshItem> m_opaque, m_blended;
     std::vector<MeshBatch> m_batches;
     size_t m_opaqueBatchCount = 0;
+    bool m_backdropHidden = false;  // an opaque draw covers the whole screen
     std::vector<float> m_instanceData;
     std::vector<float> m_lineVertexData;
     std::vector<uint32_t> m_lineIndexData;
@@ -119,6 +125,11 @@ private:
         size_t firstIndex, indexCount;
     };
     std::vector<LineSpan> m_lineSpans;
+    struct Flatness {
+        uint32_t version;
+        bool flat;
+    };
+    std::unordered_map<uint64_t, Flatness> m_flatness;  // by mesh id
 };
 
 }  // namespace platform

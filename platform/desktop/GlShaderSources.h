@@ -7,15 +7,51 @@ namespace platform::shaders {
 
 // Meshes are drawn instanced: each instance brings its model matrix, normal
 // matrix and material colours, so every draw of one mesh with one texture
-// is a single call however the objects are tinted.
+// is a single call however the objects are tinted. The colours are the same
+// for every vertex of an instance, so they are passed flat (not
+// interpolated).
 //
 // The mesh program comes in variants, chosen per batch by defines put in
 // front of these bodies: MESH_LIT (lighting; else the colour shows as it
-// is), MESH_TEXTURED (else the texture would be plain white) and
-// MESH_PERSPECTIVE (else one view direction serves every pixel). A software
-// rasteriser runs both sides of a branch on a uniform, so an unlit or
-// untextured draw would otherwise pay for the lighting and the filtered
-// texture fetch on every pixel.
+// is), MESH_TEXTURED (else the texture would be plain white),
+// MESH_PERSPECTIVE (else one view direction serves every pixel) and
+// MESH_FLAT (a lit mesh whose normals all agree, under an orthographic
+// camera: its lighting is the same at every pixel, so it is worked out per
+// vertex). A software rasteriser runs both sides of a branch on a uniform,
+// so an unlit or untextured draw would otherwise pay for the lighting and
+// the filtered texture fetch on every pixel.
+inline constexpr const char* kMeshLighting = R"(
+uniform vec3 uToLight;     // unit vector towards the light
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+// The light on a surface of unit normal n seen from direction v: `diffuse`
+// scales the surface colour, `highlight` is added, and `rim` brightens the
+// silhouette toward white.
+void Light(vec3 n, vec3 v, out vec3 diffuse, out vec3 highlight, out float rim) {
+    float ndl = dot(n, uToLight);
+    float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+    wrapped *= wrapped * (3.0 - 2.0 * wrapped);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uToLight + v);
+    // A soft highlight, about the 40th power, by multiplication (cheaper
+    // than pow on software rasterisers).
+    float s = max(dot(n, h), 0.0);
+    s *= s; s *= s; s *= s;
+    diffuse = ambient + uLightColor * wrapped * 0.6;
+    highlight = uLightColor * (s * s * s * s * s * 0.22 * step(0.0, ndl));
+    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    rim = edge * edge * edge;
+}
+vec3 Shade(vec3 base, vec3 diffuse, vec3 highlight, float rim) {
+    return base * diffuse + highlight + rim * 0.18 * mix(vec3(1.0), base, 0.5);
+}
+vec3 UnitNormal(vec3 n) {
+    float len = length(n);
+    return len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
+}
+)";
+
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,7 +67,12 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec3 iEmission;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;  // xy scale, zw offset
-#ifdef MESH_LIT
+uniform vec3 uToViewer;
+#if defined(MESH_FLAT)
+flat out vec3 vDiffuse;
+flat out vec3 vHighlight;
+flat out float vRim;
+#elif defined(MESH_LIT)
 out vec3 vNormal;
 #ifdef MESH_PERSPECTIVE
 out vec3 vWorld;
@@ -40,11 +81,14 @@ out vec3 vWorld;
 #ifdef MESH_TEXTURED
 out vec2 vUv;
 #endif
-out vec4 vColor;
-out vec3 vEmission;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-#ifdef MESH_LIT
+#if defined(MESH_FLAT)
+    // Only front faces are drawn (back faces are culled), so the normal is never flipped.
+    Light(UnitNormal(mat3(iNormal0, iNormal1, iNormal2) * aNormal), uToViewer, vDiffuse, vHighlight, vRim);
+#elif defined(MESH_LIT)
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
 #ifdef MESH_PERSPECTIVE
     vWorld = world.xyz;
@@ -60,7 +104,11 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-#ifdef MESH_LIT
+#if defined(MESH_FLAT)
+flat in vec3 vDiffuse;
+flat in vec3 vHighlight;
+flat in float vRim;
+#elif defined(MESH_LIT)
 in vec3 vNormal;
 #ifdef MESH_PERSPECTIVE
 in vec3 vWorld;
@@ -69,13 +117,9 @@ in vec3 vWorld;
 #ifdef MESH_TEXTURED
 in vec2 vUv;
 #endif
-in vec4 vColor;
-in vec3 vEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform sampler2D uTexture;
-uniform vec3 uToLight;     // unit vector towards the light
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
 uniform vec3 uCameraPosition;
 uniform vec3 uToViewer;    // orthographic cameras: one direction for every pixel
 out vec4 fragColor;
@@ -86,30 +130,20 @@ void main() {
     vec4 base = vColor;
 #endif
     vec3 color = base.rgb;
-#ifdef MESH_LIT
-    float len = length(vNormal);
-    vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+#if defined(MESH_FLAT)
+    color = Shade(base.rgb, vDiffuse, vHighlight, vRim);
+#elif defined(MESH_LIT)
+    vec3 n = UnitNormal(vNormal);
     if (!gl_FrontFacing) n = -n;
 #ifdef MESH_PERSPECTIVE
     vec3 v = normalize(uCameraPosition - vWorld);
 #else
     vec3 v = uToViewer;
 #endif
-    float ndl = dot(n, uToLight);
-    float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-    wrapped *= wrapped * (3.0 - 2.0 * wrapped);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 h = normalize(uToLight + v);
-    // A soft highlight, about the 40th power, by multiplication (cheaper
-    // than pow on software rasterisers).
-    float s = max(dot(n, h), 0.0);
-    s *= s; s *= s; s *= s;
-    float highlight = s * s * s * s * s * 0.22 * step(0.0, ndl);
-    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-    float rim = edge * edge * edge;
-    color = base.rgb * (ambient + uLightColor * wrapped * 0.6)
-          + uLightColor * highlight
-          + rim * 0.18 * mix(vec3(1.0), base.rgb, 0.5);
+    vec3 diffuse, highlight;
+    float rim;
+    Light(n, v, diffuse, highlight, rim);
+    color = Shade(base.rgb, diffuse, highlight, rim);
 #endif
     fragColor = vec4(color + vEmission, base.a);
 }
