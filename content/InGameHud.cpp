@@ -1,5 +1,7 @@
 #include "content/InGameHud.h"
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "ui/TovUIInGame.h"
@@ -102,21 +104,23 @@ void BuildInGameHud(TovUIInGame& ui) {
                               UiLayout::Anchored(UiAnchor::TopRight, {-kMargin, -kMargin}, {kMenuSize, kMenuSize}), kBlue,
                               24, [](TovUIInGame& u) { u.OnClickMenu(); }, ui);
 
-    // The open menu's buttons line up along the top edge, left of the menu
-    // button, where the board's far corner leaves the most room.
-    constexpr float kItem = 68, kGap = 14;
-    auto rowSlot = [&](int i) {
-        const float x = -kMargin - kMenuSize - 18 - i * (kItem + kGap);
-        const float y = -kMargin - (kMenuSize - kItem) * 0.5f;
-        return UiLayout::Anchored(UiAnchor::TopRight, {x, y}, {kItem, kItem});
+    // The open menu's buttons fan out round the menu button in a quarter
+    // ring, from its left round to below it: the screen's corner is the one
+    // place every stage's view leaves clear of the board.
+    constexpr float kItem = 62, kRing = 142;
+    const platform::Vector2 hub{-kMargin - kMenuSize * 0.5f, -kMargin - kMenuSize * 0.5f};
+    auto ringSlot = [&](int i) {
+        const float angle = 3.14159265f * (1.0f + 0.5f * static_cast<float>(i) / 3.0f);  // 180 to 270 degrees
+        const platform::Vector2 centre{hub.x + kRing * std::cos(angle), hub.y + kRing * std::sin(angle)};
+        return UiLayout::Anchored(UiAnchor::TopRight, {centre.x + kItem * 0.5f, centre.y + kItem * 0.5f}, {kItem, kItem});
     };
     constexpr float kRound = kItem * 0.5f;
-    ui.SoundOnOffButton = AddToggle(root, "SoundOnOffButton", "Sound_On", "Sound_Off", rowSlot(3), kRound);
-    ui.BGMOnOffButton = AddToggle(root, "BGMOnOffButton", "Music_On", "Music_Off", rowSlot(2), kRound);
-    ui.ReloadButton = &AddButton(root, "ReloadButton", "Reload", rowSlot(1), kAmber, kRound,
+    ui.SoundOnOffButton = AddToggle(root, "SoundOnOffButton", "Sound_On", "Sound_Off", ringSlot(0), kRound);
+    ui.BGMOnOffButton = AddToggle(root, "BGMOnOffButton", "Music_On", "Music_Off", ringSlot(1), kRound);
+    ui.ReloadButton = &AddButton(root, "ReloadButton", "Reload", ringSlot(2), kAmber, kRound,
                                  [](TovUIInGame& u) { u.OnClickReload(); }, ui)
                            ->gameObject();
-    ui.ExitButton = &AddButton(root, "ExitButton", "Exit", rowSlot(0), kRed, kRound,
+    ui.ExitButton = &AddButton(root, "ExitButton", "Exit", ringSlot(3), kRed, kRound,
                                [](TovUIInGame& u) { u.OnClickExit(); }, ui)
                          ->gameObject();
 
@@ -130,9 +134,9 @@ void BuildInGameHud(TovUIInGame& ui) {
     build->Depth = kHudDepth;
     ui.BuildNumber = build;
 
-    // The stage arrows: big round buttons at the side edges, a little above
-    // the middle, where the board's side corners leave room.
-    constexpr float kArrow = 96, kArrowInset = 18, kArrowLift = 40;
+    // The stage arrows: big round buttons low on the side edges, under the
+    // board's side corners even in the closest stage views.
+    constexpr float kArrow = 96, kArrowInset = 18, kArrowLift = -150;
     ui.LeftArrow = &AddButton(root, "LeftArrow", "ArrowLeft", UiLayout::Anchored(UiAnchor::Left, {kArrowInset, kArrowLift}, {kArrow, kArrow}),
                               kBlue, kArrow * 0.5f, [](TovUIInGame& u) { u.OnClickLeftArrow(); }, ui)
                         ->gameObject();

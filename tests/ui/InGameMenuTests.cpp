@@ -304,3 +304,72 @@ TEST_F(InGameMenu, TheCrossPromotionOpensOnlyASetStoreAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu keeps to the screen's edges: with all of it shown, no widget lies
+// over any cell of the board in the stage's own view.
+void ExpectEveryCellTappableWithTheWholeMenuShown(InGameMenu& t, platform::HeadlessHost& host, TovGameManager& gm,
+                                                   TovUIInGame& ui, int stageCount, int from, int to) {
+    for (int n = 1; n <= stageCount; ++n) gm.StageManager->GetStageInfo(n)->IsClear = true;
+    ui.OpenMenu(true);
+    for (int n = from; n <= to; ++n) {
+        SCOPED_TRACE("stage " + std::to_string(n));
+        gm.GoToStage(nullptr, n);
+        host.Step();
+        ASSERT_TRUE(ui.LeftArrow->activeInHierarchy() && ui.RightArrow->activeInHierarchy());
+        ASSERT_TRUE(ui.ReloadButton->activeInHierarchy() && ui.SoundOnOffButton->gameObject().activeInHierarchy());
+        const TovGrid& grid = *gm.Grid;
+        int reached = 0;
+        for (int y = 0; y < grid.GridSizeY; ++y)
+            for (int x = 0; x < grid.GridSizeX; ++x) {
+                auto point = TovInput_InGame::FindTapPoint_Debug(host.engine(), grid, {x, y});
+                if (!point) continue;  // a view that leaves a cell off the screen is the stage's own affair
+                ++reached;
+                auto widget = host.engine().ui().RaycastAt(*point);
+                EXPECT_FALSE(widget) << "cell " << x << "," << y << " lies under " << widget->name;
+            }
+        EXPECT_GT(reached, grid.GridSizeX * grid.GridSizeY / 2);
+    }
+    (void)t;
+}
+
+TEST_F(InGameMenu, WithTheWholeMenuOpenEveryCellOfTheBoardCanStillBeTapped) {
+    StartAtStageTwo();
+    ExpectEveryCellTappableWithTheWholeMenuShown(*this, host, *gm, *ui, 3, 2, 2);
+}
+
+TEST_F(InGameMenu, WithTheWholeMenuOpenEveryCellOfEveryShippedStageCanStillBeTapped) {
+    const fs::path shipped = fs::path(BLOOMLIGHT_BINARY_DIR) / "data" / "StreamingAssets";
+    int count = 0;
+    while (fs::exists(shipped / ("Stage_" + std::to_string(count + 1) + ".tvp"))) ++count;
+    ASSERT_GT(count, 0) << "no shipped stages in " << shipped;
+    host.engine().application().streamingAssetsPath = shipped.string();
+    Start(count);
+    ui = TovUIInGame::Instance;
+    ExpectEveryCellTappableWithTheWholeMenuShown(*this, host, *gm, *ui, count, 1, count);
+}
+
+TEST_F(InGameMenu, TheEditorShowsNothingOfTheHud) {
+    GameSettings settings;
+    settings.ExecuteMode = eExecMode::Editor;
+    settings.StageIndexMax = 1;
+    content::RegisterContent(host.engine(), settings);
+    ASSERT_TRUE(host.engine().LoadSceneNow("MainScene"));
+    host.Step();
+    // Made with the scene, then hidden with the menu's object.
+    for (const char* name : {"StageIndex", "MenuButton", "BuildNumber", "LeftArrow", "RightArrow"}) {
+        SCOPED_TRACE(name);
+        auto widget = host.engine().ui().Find(name);
+        ASSERT_TRUE(widget);
+        EXPECT_FALSE(widget->activeInHierarchy());
+    }
+    // Hidden from creation on: not made until first shown.
+    for (const char* name : {"ReloadButton", "ExitButton", "SoundOnOffButton_On", "BGMOnOffButton_On"}) {
+        SCOPED_TRACE(name);
+        auto widget = host.engine().ui().Find(name);
+        EXPECT_FALSE(widget && widget->activeInHierarchy());
+    }
+}
+
+}  // namespace
