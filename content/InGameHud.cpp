@@ -136,7 +136,7 @@ void BuildInGameHud(TovUIInGame& ui) {
 
     // The stage arrows: big round buttons low on the side edges, under the
     // board's side corners even in the closest stage views.
-    constexpr float kArrow = 96, kArrowInset = 18, kArrowLift = -150;
+    constexpr float kArrow = 96, kArrowInset = 18, kArrowLift = -215;
     ui.LeftArrow = &AddButton(root, "LeftArrow", "ArrowLeft", UiLayout::Anchored(UiAnchor::Left, {kArrowInset, kArrowLift}, {kArrow, kArrow}),
                               kBlue, kArrow * 0.5f, [](TovUIInGame& u) { u.OnClickLeftArrow(); }, ui)
                         ->gameObject();
