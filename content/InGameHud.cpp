@@ -134,14 +134,15 @@ void BuildInGameHud(TovUIInGame& ui) {
     build->Depth = kHudDepth;
     ui.BuildNumber = build;
 
-    // The stage arrows: big round buttons low on the side edges, under the
-    // board's side corners even in the closest stage views.
-    constexpr float kArrow = 96, kArrowInset = 18, kArrowLift = -215;
-    ui.LeftArrow = &AddButton(root, "LeftArrow", "ArrowLeft", UiLayout::Anchored(UiAnchor::Left, {kArrowInset, kArrowLift}, {kArrow, kArrow}),
+    // The stage arrows: big round buttons in the bottom corners, above the
+    // build number, under the board's side corners even in the closest stage
+    // views and on squarer screens.
+    constexpr float kArrow = 96, kArrowInset = 18, kArrowLift = 97;
+    ui.LeftArrow = &AddButton(root, "LeftArrow", "ArrowLeft", UiLayout::Anchored(UiAnchor::BottomLeft, {kArrowInset, kArrowLift}, {kArrow, kArrow}),
                               kBlue, kArrow * 0.5f, [](TovUIInGame& u) { u.OnClickLeftArrow(); }, ui)
                         ->gameObject();
     ui.RightArrow = &AddButton(root, "RightArrow", "ArrowRight",
-                               UiLayout::Anchored(UiAnchor::Right, {-kArrowInset, kArrowLift}, {kArrow, kArrow}), kBlue, kArrow * 0.5f,
+                               UiLayout::Anchored(UiAnchor::BottomRight, {-kArrowInset, kArrowLift}, {kArrow, kArrow}), kBlue, kArrow * 0.5f,
                                [](TovUIInGame& u) { u.OnClickRightArrow(); }, ui)
                          ->gameObject();
 }
