@@ -309,8 +309,8 @@ namespace {
 
 // The menu keeps to the screen's edges: with all of it shown, no widget lies
 // over any cell of the board in the stage's own view.
-void ExpectEveryCellTappableWithTheWholeMenuShown(InGameMenu& t, platform::HeadlessHost& host, TovGameManager& gm,
-                                                   TovUIInGame& ui, int stageCount, int from, int to) {
+void ExpectEveryCellTappableWithTheWholeMenuShown(platform::HeadlessHost& host, TovGameManager& gm, TovUIInGame& ui,
+                                                   int stageCount, int from, int to) {
     for (int n = 1; n <= stageCount; ++n) gm.StageManager->GetStageInfo(n)->IsClear = true;
     ui.OpenMenu(true);
     for (int n = from; n <= to; ++n) {
@@ -331,12 +331,11 @@ void ExpectEveryCellTappableWithTheWholeMenuShown(InGameMenu& t, platform::Headl
             }
         EXPECT_GT(reached, grid.GridSizeX * grid.GridSizeY / 2);
     }
-    (void)t;
 }
 
 TEST_F(InGameMenu, WithTheWholeMenuOpenEveryCellOfTheBoardCanStillBeTapped) {
     StartAtStageTwo();
-    ExpectEveryCellTappableWithTheWholeMenuShown(*this, host, *gm, *ui, 3, 2, 2);
+    ExpectEveryCellTappableWithTheWholeMenuShown(host, *gm, *ui, 3, 2, 2);
 }
 
 TEST_F(InGameMenu, WithTheWholeMenuOpenEveryCellOfEveryShippedStageCanStillBeTapped) {
@@ -347,7 +346,7 @@ TEST_F(InGameMenu, WithTheWholeMenuOpenEveryCellOfEveryShippedStageCanStillBeTap
     host.engine().application().streamingAssetsPath = shipped.string();
     Start(count);
     ui = TovUIInGame::Instance;
-    ExpectEveryCellTappableWithTheWholeMenuShown(*this, host, *gm, *ui, count, 1, count);
+    ExpectEveryCellTappableWithTheWholeMenuShown(host, *gm, *ui, count, 1, count);
 }
 
 TEST_F(InGameMenu, TheEditorShowsNothingOfTheHud) {
