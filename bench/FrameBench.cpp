@@ -1,8 +1,8 @@
 // One frame of the main scene on the headless back-end with the first
 // shipped stage on the board: the engine's step plus CollectRenderFrame,
 // which is what the desktop build does on the CPU before drawing. Also the
-// collection alone, and what it allocates once the frame's buffers have
-// grown (it should not allocate at all).
+// collection alone, which must not allocate once the frame's buffers have
+// grown.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -94,6 +94,7 @@ void BM_CollectRenderFrame(benchmark::State& state) {
     const long allocations = HeapAllocationCount() - before;
     scene.Report(state);
     state.counters["heap_allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+    if (allocations != 0) state.SkipWithError("collecting a frame allocated on the heap");
 }
 BENCHMARK(BM_CollectRenderFrame);
 

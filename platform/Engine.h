@@ -56,6 +56,10 @@ public:
     std::vector<T*> FindObjectsOfType() const;
     size_t objectCount() const { return m_objects.size(); }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
+    // Every component in creation order, with those destroyed this frame
+    // until it ends (check IsAlive): one pass over the scene without the
+    // copies FindObjectsOfType makes.
+    const std::vector<Component*>& components() const { return m_components; }
 
     // --- templates ("resources") ---
     void RegisterTemplate(const std::string& path, TemplateBuilder builder);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -9,43 +10,67 @@
 
 namespace platform {
 
+namespace {
+
+enum ComponentKind : uint8_t { kOther, kMeshRenderer, kLineRenderer, kParticleEffect, kCamera };
+
+// What a component is to the renderer, by its dynamic type: a dynamic_cast
+// per component and kind costs more than the rest of the collection, so the
+// answer is kept per type (there are a few dozen).
+ComponentKind KindOf(const Component& component, std::vector<RenderFrame::TypeKind>& known) {
+    const std::type_info* type = &typeid(component);
+    for (const RenderFrame::TypeKind& entry : known)
+        if (entry.type == type) return ComponentKind(entry.kind);
+    ComponentKind kind = kOther;
+    if (dynamic_cast<const MeshRenderer*>(&component)) kind = kMeshRenderer;
+    else if (dynamic_cast<const LineRenderer*>(&component)) kind = kLineRenderer;
+    else if (dynamic_cast<const ParticleEffect*>(&component)) kind = kParticleEffect;
+    else if (dynamic_cast<const Camera*>(&component)) kind = kCamera;
+    if (known.size() >= 1024) known.clear();  // only with types beyond counting
+    known.push_back({type, uint8_t(kind)});
+    return kind;
+}
+
+}  // namespace
+
 void CollectRenderFrame(Engine& engine, RenderFrame& frame) {
     frame.width = engine.screen().width;
     frame.height = engine.screen().height;
     frame.meshes.clear();
     frame.particles.clear();
-    size_t lineCount = 0;
-    Camera* camera = Camera::Main(engine);
-    frame.hasCamera = camera != nullptr;
-    if (!camera) {
-        frame.lines.clear();
-        return;
-    }
-    frame.clearColor = camera->backgroundColor;
-    frame.view = camera->viewMatrix();
-    frame.projection = camera->projectionMatrix();
-    frame.cameraPosition = camera->transform().position();
-
-    // One walk over the scene's live components in creation order (the
-    // order every list keeps). Blended meshes wait in the scratch list
-    // until they are sorted.
     std::vector<RenderFrame::BlendedDraw>& blended = frame.blendedScratch;
     blended.clear();
-    for (Component* component : engine.FindObjectsOfType<Component>()) {
-        if (auto* renderer = dynamic_cast<MeshRenderer*>(component)) {
-            if (!renderer->enabled() || !renderer->mesh || !renderer->sharedMaterial) continue;
+    size_t lineCount = 0;
+
+    // One walk over the scene's components in creation order (the order
+    // every list keeps), asking only renderers and cameras whether they are
+    // shown. The main camera is the first shown one marked main, as
+    // Camera::Main picks it.
+    Camera* camera = nullptr;
+    auto shown = [](const Component& c) { return c.enabled() && c.IsAlive() && c.gameObject().activeInHierarchy(); };
+    for (Component* component : engine.components()) {
+        switch (KindOf(*component, frame.componentKinds)) {
+        case kOther:
+            break;
+        case kCamera: {
+            auto* candidate = static_cast<Camera*>(component);
+            if (!camera && candidate->isMain && shown(*candidate)) camera = candidate;
+            break;
+        }
+        case kMeshRenderer: {
+            auto* renderer = static_cast<MeshRenderer*>(component);
+            if (!renderer->mesh || !renderer->sharedMaterial || !shown(*renderer)) break;
             const Material& material = *renderer->sharedMaterial;
-            if (DrawsNothing(material)) continue;  // fully faded: nothing to draw
+            if (DrawsNothing(material)) break;  // fully faded: nothing to draw
             MeshDraw draw{renderer->mesh.get(), &material, renderer->transform().LocalToWorld()};
-            if (material.blend == BlendMode::Opaque && material.mainColor.a >= 1.f) {
-                frame.meshes.push_back(draw);
-            } else {
-                float distance = (draw.model.GetColumn3(3) - frame.cameraPosition).SqrMagnitude();
-                if (std::isnan(distance)) distance = 0;  // the sort needs numbers that compare
-                blended.push_back({distance, uint32_t(blended.size()), draw});
-            }
-        } else if (auto* line = dynamic_cast<LineRenderer*>(component)) {
-            if (!line->enabled() || line->points.size() < 2) continue;
+            // Blended ones wait in the scratch list until they are sorted.
+            if (material.blend == BlendMode::Opaque && material.mainColor.a >= 1.f) frame.meshes.push_back(draw);
+            else blended.push_back({0, uint32_t(blended.size()), draw});
+            break;
+        }
+        case kLineRenderer: {
+            auto* line = static_cast<LineRenderer*>(component);
+            if (line->points.size() < 2 || !shown(*line)) break;
             // Reuse the previous frame's entries so their point lists keep their memory.
             if (lineCount == frame.lines.size()) frame.lines.emplace_back();
             LineDraw& draw = frame.lines[lineCount++];
@@ -57,15 +82,37 @@ void CollectRenderFrame(Engine& engine, RenderFrame& frame) {
             draw.textureOffset = line->textureOffset;
             draw.textureScale = line->textureScale;
             draw.blend = line->blend;
-        } else if (auto* effect = dynamic_cast<ParticleEffect*>(component)) {
-            if (!effect->enabled()) continue;
+            break;
+        }
+        case kParticleEffect: {
+            auto* effect = static_cast<ParticleEffect*>(component);
+            if (!shown(*effect)) break;
             for (const auto& p : effect->particles()) frame.particles.push_back({p.position, p.size, p.color});
+            break;
+        }
         }
     }
     frame.lines.resize(lineCount);
 
+    frame.hasCamera = camera != nullptr;
+    if (!camera) {
+        // Nothing in the scene can be seen without a camera.
+        frame.meshes.clear();
+        frame.lines.clear();
+        frame.particles.clear();
+        return;
+    }
+    frame.clearColor = camera->backgroundColor;
+    frame.view = camera->viewMatrix();
+    frame.projection = camera->projectionMatrix();
+    frame.cameraPosition = camera->transform().position();
+
     // Blended surfaces draw after the opaque ones, farthest first; equal
     // distances keep scene order.
+    for (RenderFrame::BlendedDraw& b : blended) {
+        b.distance = (b.draw.model.GetColumn3(3) - frame.cameraPosition).SqrMagnitude();
+        if (std::isnan(b.distance)) b.distance = 0;  // the sort needs numbers that compare
+    }
     std::sort(blended.begin(), blended.end(), [](const RenderFrame::BlendedDraw& a, const RenderFrame::BlendedDraw& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });

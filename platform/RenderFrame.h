@@ -3,6 +3,7 @@
 // engine (CollectRenderFrame) and drawn by the desktop back-end. Tests read
 // it to check what would be on screen.
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Math.h"
@@ -62,6 +63,11 @@ struct RenderFrame {
         MeshDraw draw;
     };
     std::vector<BlendedDraw> blendedScratch;
+    struct TypeKind {
+        const std::type_info* type;
+        uint8_t kind;  // what the renderer makes of components of that type
+    };
+    std::vector<TypeKind> componentKinds;
 };
 
 // Whether a mesh drawn opaque with this transform (model, view and

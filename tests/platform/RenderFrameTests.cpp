@@ -114,6 +114,26 @@ TEST_F(Collect, AFrameCollectedAgainHoldsOnlyWhatIsThereNow) {
     EXPECT_TRUE(frame.lines.empty());
 }
 
+TEST_F(Collect, TheFrameLooksThroughTheCameraCameraMainPicks) {
+    auto addCamera = [&](const char* name, Color background, bool isMain) {
+        auto* camera = engine().CreateObject(name)->AddComponent<Camera>();
+        camera->backgroundColor = background;
+        camera->isMain = isMain;
+        return camera;
+    };
+    Camera* first = engine().FindObjectOfType<Camera>();
+    addCamera("side", {0, 1, 0, 1}, false);
+    Camera* second = addCamera("second main", {0, 0, 1, 1}, true);
+    const Camera* picks[] = {first, second};
+    for (const Camera* expected : picks) {
+        ASSERT_EQ(Camera::Main(engine()), expected);
+        CollectRenderFrame(engine(), frame);
+        EXPECT_TRUE(frame.hasCamera);
+        EXPECT_EQ(frame.clearColor, expected->backgroundColor);
+        first->SetEnabled(false);  // the next round: the first is switched off
+    }
+}
+
 // ------------------------------------------------------------ covering the screen
 
 // The in-game view: orthographic, 16:9, looking along +z from the origin.
