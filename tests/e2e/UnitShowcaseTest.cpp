@@ -23,6 +23,7 @@
 #include "platform/Renderers.h"
 #include "platform/headless/HeadlessHost.h"
 #include "tests/e2e/GameRunner.h"
+#include "tests/e2e/PixelColours.h"
 #include "units/TovUnitColorRay.h"
 #include "units/TovUnitColorable.h"
 #include "units/TovUnitManager.h"
@@ -32,40 +33,13 @@ namespace {
 
 using platform::Vector3;
 using C = eUnitColor;
+using e2e::HueDistance;
+using e2e::Hsv;
+using e2e::Patch;
+using e2e::PixelHsv;
+using e2e::Shows;
+using e2e::ToHsv;
 
-struct Hsv {
-    float hue = 0;  // degrees
-    float saturation = 0, value = 0;
-};
-
-Hsv ToHsv(float r, float g, float b) {
-    const float high = std::max({r, g, b}), low = std::min({r, g, b});
-    Hsv hsv;
-    hsv.value = high;
-    hsv.saturation = high > 0 ? (high - low) / high : 0;
-    if (high == low) return hsv;
-    const float d = high - low;
-    if (high == r)
-        hsv.hue = 60 * std::fmod((g - b) / d + 6, 6.f);
-    else if (high == g)
-        hsv.hue = 60 * ((b - r) / d + 2);
-    else
-        hsv.hue = 60 * ((r - g) / d + 4);
-    return hsv;
-}
-
-Hsv PixelHsv(const unsigned char* p) { return ToHsv(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f); }
-
-float HueDistance(float a, float b) {
-    const float d = std::fmod(std::abs(a - b), 360.f);
-    return std::min(d, 360 - d);
-}
-
-// The pixel shows `want` (a lit, unwashed version of it): same hue, clearly coloured.
-bool Shows(const unsigned char* p, const platform::Color& want, float hueTolerance = 22) {
-    const Hsv got = PixelHsv(p), wanted = ToHsv(want.r, want.g, want.b);
-    return got.saturation > 0.25f && got.value > 0.2f && HueDistance(got.hue, wanted.hue) <= hueTolerance;
-}
 
 // The pixel is `want` itself, as an unlit tile draws it: close enough in hue
 // to tell wheel neighbours apart (Purple and Magenta lie 23 degrees apart).
@@ -73,20 +47,6 @@ bool ShowsExactly(const unsigned char* p, const platform::Color& want) {
     const Hsv got = PixelHsv(p), wanted = ToHsv(want.r, want.g, want.b);
     return HueDistance(got.hue, wanted.hue) <= 6 && std::abs(got.saturation - wanted.saturation) <= 0.12f &&
            std::abs(got.value - wanted.value) <= 0.12f;
-}
-
-// Mean colour of a small square round a pixel (y from the top).
-std::vector<unsigned char> Patch(const e2e::Image& image, int cx, int cy, int radius = 2) {
-    int sum[3] = {0, 0, 0}, n = 0;
-    for (int y = cy - radius; y <= cy + radius; ++y)
-        for (int x = cx - radius; x <= cx + radius; ++x) {
-            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
-            for (int c = 0; c < 3; ++c) sum[c] += image.At(x, y)[c];
-            ++n;
-        }
-    if (n == 0) return {0, 0, 0};
-    return {static_cast<unsigned char>(sum[0] / n), static_cast<unsigned char>(sum[1] / n),
-            static_cast<unsigned char>(sum[2] / n)};
 }
 
 // The showcase as the game builds it, run headless for as long as the real run.
@@ -181,7 +141,7 @@ TEST(EndToEnd, UnitShowcaseDrawsPaintedCellsAndBloomedFlowersWhereTheSceneHasThe
             if (!free(x, y) || (x > 0 && y > 0 && occupied(x - 1, y - 1))) continue;
             const C color = layer.GetColor({x, y});
             auto [px, py] = model.Pixel({x + 0.5f, 0, y + 0.5f});
-            const std::vector<unsigned char> p = Patch(image, px, py);
+            const auto p = Patch(image, px, py);
             if (color == C::None) {
                 ++bareChecked;
                 if (PixelHsv(p.data()).saturation > 0.2f) misses << " bare (" << x << "," << y << ")";
