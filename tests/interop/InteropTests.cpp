@@ -16,6 +16,7 @@
 
 #include "stagedata/StageRecords.h"
 #include "stagedata/nrbf/Nrbf.h"
+#include "tests/interop/MonoPeer.h"
 #include "tests/stagedata/nrbf/NrbfTestSupport.h"
 
 namespace {
@@ -36,20 +37,6 @@ const RootClass kRoots[] = {
     {"TovDataManager", 30, true},     {"TovDataHandler_Save", 60, true}, {"NrbfProbe", 100, false},
 };
 
-bool hasCommand(const char* name) {
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs a shell command; returns its standard output, or nullopt when it fails.
-std::optional<std::string> run(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
-}
-
 Bytes readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -68,23 +55,23 @@ void writeBytes(const fs::path& path, const Bytes& bytes) {
 class NrbfInterop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!hasCommand("mcs") || !hasCommand("mono")) return;
+        if (!interop::HaveMono()) return;
         std::string pattern = (fs::temp_directory_path() / "nrbf-interop-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         dir_ = pattern;
         const std::string source = std::string(BLOOMLIGHT_SOURCE_DIR) + "/tests/interop/peer/NrbfPeer.cs";
-        if (!run("mcs -nologo -out:" + peer() + " " + source + " 2>&1")) {
+        if (!interop::RunCommand("mcs -nologo -out:" + peer() + " " + source + " 2>&1")) {
             setupError_ = "the peer does not compile";
             return;
         }
         for (const RootClass& root : kRoots)
-            if (!run("mono " + peer() + " write " + dir_.string() + " " + root.name + " 1 " +
+            if (!interop::RunCommand("mono " + peer() + " write " + dir_.string() + " " + root.name + " 1 " +
                      std::to_string(root.seeds))) {
                 setupError_ = std::string("the peer failed to write ") + root.name;
                 return;
             }
-        if (!run("mono " + peer() + " sample " + dir_.string())) setupError_ = "the peer failed to write samples";
-        if (!run("mono " + peer() + " stages " + dir_.string())) setupError_ = "the peer failed to write stages";
+        if (!interop::RunCommand("mono " + peer() + " sample " + dir_.string())) setupError_ = "the peer failed to write samples";
+        if (!interop::RunCommand("mono " + peer() + " stages " + dir_.string())) setupError_ = "the peer failed to write stages";
     }
 
     static void TearDownTestSuite() {
@@ -111,7 +98,7 @@ protected:
         std::string command = "mono " + peer() + " dump";
         for (const fs::path& file : files) command += " " + file.string();
         std::map<std::string, std::string> dumps;
-        const auto output = run(command);
+        const auto output = interop::RunCommand(command);
         if (!output) return dumps;
         std::istringstream lines(*output);
         std::string line, current;

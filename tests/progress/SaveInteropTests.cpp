@@ -8,26 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/interop/MonoPeer.h"
 #include "tests/progress/ProgressTestSupport.h"
 
 namespace {
 
 using namespace progress_test;
-
-bool HasCommand(const char* name) {
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A shell command's standard output, or nothing when it fails. The commands
-// are built here from fixed names and temporary paths only.
-std::optional<std::string> RunCommand(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
-}
+using interop::RunCommand;
 
 std::string ReadText(const fs::path& path) {
     auto bytes = platform::ReadFileBytes(path);
@@ -37,7 +24,7 @@ std::string ReadText(const fs::path& path) {
 class SaveInterop : public ScratchDirTest {
 protected:
     static void SetUpTestSuite() {
-        if (!HasCommand("mcs") || !HasCommand("mono")) return;
+        if (!interop::HaveMono()) return;
         std::string pattern = (fs::temp_directory_path() / "bloomlight-save-peer-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         peerDir_ = pattern;

@@ -1,0 +1,30 @@
+#pragma once
+// Running the Mono peers of the interop tests: whether the tools are there,
+// and a shell command's output. The commands are built by the tests from
+// fixed names and temporary paths only.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace interop {
+
+inline bool HasCommand(const char* name) {
+    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// mcs compiles the peers and mono runs them; without both the tests skip.
+inline bool HaveMono() { return HasCommand("mcs") && HasCommand("mono"); }
+
+// A shell command's standard output, or nothing when it fails.
+inline std::optional<std::string> RunCommand(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+}
+
+}  // namespace interop
