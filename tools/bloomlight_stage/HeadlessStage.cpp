@@ -25,7 +25,15 @@ namespace {
 
 using json::Value;
 
-std::string Cell(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Cell(int32_t x, int32_t y) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string at -O2.
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
+}
 
 Value Pair(int32_t x, int32_t y) {
     Value pair = Value::Array();

@@ -18,7 +18,15 @@
 namespace stagetool {
 namespace {
 
-std::string At(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string At(int32_t x, int32_t y) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string at -O2.
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
+}
 
 template <class Board>
 void CheckBoard(const std::optional<Board>& board, std::vector<std::string>& warnings) {
