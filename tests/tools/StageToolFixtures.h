@@ -71,17 +71,17 @@ inline TovStageObject StageIn(const std::string& format, const std::vector<Place
         return h;
     }
     if (format == "TovDataHandler") {
-        TovSavedGridInfo_V1 board(sizeX, sizeY);
+        TovStageObject stage{std::in_place_type<TovDataHandler>};
+        auto& board = std::get<TovDataHandler>(stage).SavedGridInfo.emplace(sizeX, sizeY);
         for (const PlacedCell& p : cells) board.Set(p.x, p.y, V1Cell(p.cell));
-        TovDataHandler h;
-        h.SavedGridInfo = board;
-        return h;
+        return stage;
     }
-    TovGridInfo_V0 board(sizeX, sizeY);
+    // Built in place: copying a board into a fresh handler trips GCC 12's
+    // -Wmaybe-uninitialized in optimised builds.
+    TovStageObject stage{std::in_place_type<TovDataManager>};
+    auto& board = std::get<TovDataManager>(stage).GridInfo.emplace(sizeX, sizeY);
     for (const PlacedCell& p : cells) board.Set(p.x, p.y, V0Cell(p.cell));
-    TovDataManager h;
-    h.GridInfo = board;
-    return h;
+    return stage;
 }
 
 inline std::string WriteStage(const ScratchDir& dir, const std::string& name, const TovStageObject& stage) {
