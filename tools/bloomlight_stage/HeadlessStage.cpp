@@ -25,15 +25,6 @@ namespace {
 
 using json::Value;
 
-std::string Cell(int32_t x, int32_t y) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string at -O2.
-    std::string text = "(";
-    text += std::to_string(x);
-    text += ", ";
-    text += std::to_string(y);
-    text += ")";
-    return text;
-}
 
 Value Pair(int32_t x, int32_t y) {
     Value pair = Value::Array();
@@ -49,7 +40,7 @@ std::vector<std::string> MissingUnits(const Board& board, const TovGrid& grid) {
     for (const auto& placed : board.Cells()) {
         if (placed.cell.UnitType == eUnitType::None) continue;
         const char* kind = UnitTypeName(placed.cell.UnitType);
-        const std::string what = std::string(kind ? kind : "unit") + " at " + Cell(placed.x, placed.y);
+        const std::string what = std::string(kind ? kind : "unit") + " at " + CellLabel(placed.x, placed.y);
         if (!grid.CheckMainGridRange({placed.x, placed.y}))
             notes.push_back(what + " lies outside the " + std::to_string(grid.GridSizeX) + " x " +
                             std::to_string(grid.GridSizeY) + " board and was dropped");
@@ -104,6 +95,16 @@ std::vector<std::string> HeadlessStage::Load(const TovStageObject& stage) {
             }
         },
         stage);
+}
+
+std::string CellLabel(int32_t x, int32_t y) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string at -O2.
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
 }
 
 std::vector<std::string> FirstNotes(std::vector<std::string> notes, size_t max) {

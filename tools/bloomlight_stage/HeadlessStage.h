@@ -63,6 +63,9 @@ private:
     std::vector<std::string> errors_;
 };
 
+// A board cell as messages name it: "(x, y)".
+std::string CellLabel(int32_t x, int32_t y);
+
 // The first `max` notes, then one line saying how many more there were.
 std::vector<std::string> FirstNotes(std::vector<std::string> notes, size_t max = 10);
 

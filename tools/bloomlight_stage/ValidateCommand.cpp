@@ -18,16 +18,6 @@
 namespace stagetool {
 namespace {
 
-std::string At(int32_t x, int32_t y) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string at -O2.
-    std::string text = "(";
-    text += std::to_string(x);
-    text += ", ";
-    text += std::to_string(y);
-    text += ")";
-    return text;
-}
-
 template <class Board>
 void CheckBoard(const std::optional<Board>& board, std::vector<std::string>& warnings) {
     if (!board) return;
@@ -39,7 +29,7 @@ void CheckBoard(const std::optional<Board>& board, std::vector<std::string>& war
     std::string firstEmpty;
     for (const auto& placed : board->Cells()) {
         if (placed.cell.UnitType == eUnitType::Colorable) ++targets;
-        if (placed.cell.UnitType == eUnitType::None && empty++ == 0) firstEmpty = At(placed.x, placed.y);
+        if (placed.cell.UnitType == eUnitType::None && empty++ == 0) firstEmpty = CellLabel(placed.x, placed.y);
     }
     if (empty == 1) warnings.push_back("cell " + firstEmpty + " holds a record of kind None, which loading skips");
     if (empty > 1)
