@@ -106,13 +106,7 @@ int main(int argc, char** argv) {
     engine.application().dataPath = dataDir.string();
     engine.application().streamingAssetsPath = (dataDir / "StreamingAssets").string();
     engine.application().deviceUniqueIdentifier = DeviceIdentifier();
-    engine.application().urlOpener = [](const std::string& address) {
-        // Hand the address to the desktop's opener as one argument: no shell is involved.
-        if (fork() == 0) {
-            execlp("xdg-open", "xdg-open", address.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    };
+    // Addresses open through the desktop back-end's opener (no shell, no zombie).
     OpenPreferences(engine, options.prefsFile);
 
     options.settings.StageIndexMax = std::max(1, CountShippedStages(engine.application().streamingAssetsPath));
