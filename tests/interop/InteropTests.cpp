@@ -56,11 +56,10 @@ class NrbfInterop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!interop::HaveMono()) return;
-        std::string pattern = (fs::temp_directory_path() / "nrbf-interop-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        dir_ = pattern;
-        const std::string source = std::string(BLOOMLIGHT_SOURCE_DIR) + "/tests/interop/peer/NrbfPeer.cs";
-        if (!interop::RunCommand("mcs -nologo -out:" + peer() + " " + source + " 2>&1")) {
+        const auto folder = interop::MakePeerFolder("nrbf-interop");
+        if (!folder) return;
+        dir_ = *folder;
+        if (!interop::CompilePeer("tests/interop/peer/NrbfPeer.cs", peer())) {
             setupError_ = "the peer does not compile";
             return;
         }

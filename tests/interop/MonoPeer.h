@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,19 @@ inline std::optional<std::string> RunCommand(const std::string& command) {
     std::array<char, 4096> buffer;
     while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
     return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+}
+
+// A fresh temporary folder for a peer and its files, or nothing.
+inline std::optional<std::filesystem::path> MakePeerFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return std::nullopt;
+    return std::filesystem::path(pattern);
+}
+
+// Compiles a peer from the source tree (`source` relative to it) into `exe`.
+inline bool CompilePeer(const std::string& source, const std::string& exe) {
+    return RunCommand("mcs -nologo -out:" + exe + " " + std::string(BLOOMLIGHT_SOURCE_DIR) + "/" + source + " 2>&1")
+        .has_value();
 }
 
 }  // namespace interop

@@ -25,11 +25,10 @@ class SaveInterop : public ScratchDirTest {
 protected:
     static void SetUpTestSuite() {
         if (!interop::HaveMono()) return;
-        std::string pattern = (fs::temp_directory_path() / "bloomlight-save-peer-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        peerDir_ = pattern;
-        const std::string source = std::string(BLOOMLIGHT_SOURCE_DIR) + "/tests/progress/peer/SavePeer.cs";
-        if (!RunCommand("mcs -nologo -out:" + Peer() + " " + source + " 2>&1"))
+        const auto folder = interop::MakePeerFolder("bloomlight-save-peer");
+        if (!folder) return;
+        peerDir_ = *folder;
+        if (!interop::CompilePeer("tests/progress/peer/SavePeer.cs", Peer()))
             setupError_ = "the save peer does not compile";
         else if (!RunCommand("mono " + Peer() + " write " + peerDir_.string()))
             setupError_ = "the save peer failed to write its saves";
