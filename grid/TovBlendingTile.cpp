@@ -11,13 +11,7 @@ void TovBlendingTile::Awake() {
 }
 
 int TovBlendingTile::SlotOf(eUnitDirection direction) {
-    switch (direction) {
-        case eUnitDirection::Top: return 0;
-        case eUnitDirection::Left: return 1;
-        case eUnitDirection::Right: return 2;
-        case eUnitDirection::Bottom: return 3;
-        default: return -1;
-    }
+    return SideSlot(direction);
 }
 
 void TovBlendingTile::ResetColorInfo() {

@@ -3,13 +3,7 @@
 #include "units/TovUnitMaterialManager_Texture.h"
 
 int TovUnitColorRay::DirectionSlot(eUnitDirection direction) {
-    switch (direction) {
-        case eUnitDirection::Top: return 0;
-        case eUnitDirection::Left: return 1;
-        case eUnitDirection::Right: return 2;
-        case eUnitDirection::Bottom: return 3;
-        default: return -1;
-    }
+    return SideSlot(direction);
 }
 
 eUnitDirection TovUnitColorRay::TurnRayDirection(eUnitDirection direction) {

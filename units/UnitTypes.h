@@ -38,6 +38,18 @@ constexpr eUnitDirection NextDirection(eUnitDirection d) {
                                        : static_cast<eUnitDirection>(static_cast<int32_t>(d) + 1);
 }
 
+// Where the four side directions sit in the four-slot arrays of tiles and
+// direction pieces: Top 0, Left 1, Right 2, Bottom 3; -1 for any other value.
+constexpr int SideSlot(eUnitDirection d) {
+    switch (d) {
+        case eUnitDirection::Top: return 0;
+        case eUnitDirection::Left: return 1;
+        case eUnitDirection::Right: return 2;
+        case eUnitDirection::Bottom: return 3;
+        default: return -1;
+    }
+}
+
 const char* UnitTypeName(eUnitType type);
 const char* UnitColorName(eUnitColor color);
 const char* UnitDirectionName(eUnitDirection direction);
