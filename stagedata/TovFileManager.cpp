@@ -95,14 +95,7 @@ void TovFileManager::LoadStage_FromFile(TovDataHandler_V3& dataHandler, int32_t 
 
 std::vector<uint8_t> TovFileManager::ReadAllBytes(const std::string& filePath) {
     std::string error;
-    std::optional<std::vector<uint8_t>> bytes;
-    try {
-        bytes = platform::ReadFileBytes(filePath, &error);
-    } catch (const std::exception& e) {
-        // The stream library reports some read failures (a folder, an I/O
-        // error) by throwing instead of failing.
-        throw TovFileError("cannot read " + filePath + ": " + e.what());
-    }
+    std::optional<std::vector<uint8_t>> bytes = platform::ReadFileBytes(filePath, &error);
     if (!bytes) throw TovFileError(error);
     return std::move(*bytes);
 }
