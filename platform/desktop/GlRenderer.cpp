@@ -113,6 +113,39 @@ struct GlRenderer::Camera {
     float EyeDepth(const Matrix4x4& model) const { return view.MultiplyPoint3x4(model.GetColumn3(3)).z; }
 };
 
+// Draws that can share one instanced call: same mesh, texture, uv
+// placement, lighting and winding.
+struct GlRenderer::MeshBatch {
+    const Mesh* mesh;
+    const Texture* texture;
+    Vector2 uvScale, uvOffset;
+    bool unlit, mirrored;
+    BlendMode blend;
+    size_t firstInstance = 0, instanceCount = 0;
+    float nearestDepth = 0;
+
+    static MeshBatch For(const MeshDraw& draw)
+    {
+        static const Material kDefaultMaterial;
+        const Material& m = draw.material ? *draw.material : kDefaultMaterial;
+        // Non-finite values would break the sort order the batching relies on.
+        const Vector2 scale{FiniteOr(m.mainTextureScale.x, 1), FiniteOr(m.mainTextureScale.y, 1)};
+        const Vector2 offset{FiniteOr(m.mainTextureOffset.x, 0), FiniteOr(m.mainTextureOffset.y, 0)};
+        return {draw.mesh, m.mainTexture.get(), scale, offset, m.unlit, Determinant3(draw.model) < 0, BlendOf(m)};
+    }
+    auto Key() const
+    {
+        return std::make_tuple(mesh, texture, uvScale.x, uvScale.y, uvOffset.x, uvOffset.y, unlit, mirrored, blend);
+    }
+};
+
+// Defined before the constructor: it destroys the scratch vectors of these.
+struct GlRenderer::MeshItem {
+    MeshBatch batch;
+    float depth;
+    const MeshDraw* draw;
+};
+
 GlRenderer::GlRenderer(Log* log) : m_log(log), m_cache(std::make_unique<GlResourceCache>(log)) {}
 
 GlRenderer::~GlRenderer()
@@ -270,38 +303,6 @@ void GlRenderer::DrawBackdrop(const RenderFrame& frame, float aspect)
     glDrawArrays(GL_TRIANGLES, 0, kBackdropCells * kBackdropCells * 6);
     glDepthMask(GL_TRUE);
 }
-
-// Draws that can share one instanced call: same mesh, texture, uv
-// placement, lighting and winding.
-struct GlRenderer::MeshBatch {
-    const Mesh* mesh;
-    const Texture* texture;
-    Vector2 uvScale, uvOffset;
-    bool unlit, mirrored;
-    BlendMode blend;
-    size_t firstInstance = 0, instanceCount = 0;
-    float nearestDepth = 0;
-
-    static MeshBatch For(const MeshDraw& draw)
-    {
-        static const Material kDefaultMaterial;
-        const Material& m = draw.material ? *draw.material : kDefaultMaterial;
-        // Non-finite values would break the sort order the batching relies on.
-        const Vector2 scale{FiniteOr(m.mainTextureScale.x, 1), FiniteOr(m.mainTextureScale.y, 1)};
-        const Vector2 offset{FiniteOr(m.mainTextureOffset.x, 0), FiniteOr(m.mainTextureOffset.y, 0)};
-        return {draw.mesh, m.mainTexture.get(), scale, offset, m.unlit, Determinant3(draw.model) < 0, BlendOf(m)};
-    }
-    auto Key() const
-    {
-        return std::make_tuple(mesh, texture, uvScale.x, uvScale.y, uvOffset.x, uvOffset.y, unlit, mirrored, blend);
-    }
-};
-
-struct GlRenderer::MeshItem {
-    MeshBatch batch;
-    float depth;
-    const MeshDraw* draw;
-};
 
 void GlRenderer::PrepareMeshes(const RenderFrame& frame, const Camera& camera, int framebufferWidth,
                                int framebufferHeight)

@@ -26,14 +26,23 @@ struct Json {
     double number = 0;
     std::string text;
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;  // in file order
+    // A named struct, not std::pair: a pair may not hold the still incomplete Json.
+    struct Member;
+    std::vector<Member> members;  // in file order
 
-    const Json* Find(const std::string& name) const {
-        for (const auto& [key, value] : members)
-            if (key == name) return &value;
-        return nullptr;
-    }
+    const Json* Find(const std::string& name) const;
 };
+
+struct Json::Member {
+    std::string key;
+    Json value;
+};
+
+inline const Json* Json::Find(const std::string& name) const {
+    for (const auto& [key, value] : members)
+        if (key == name) return &value;
+    return nullptr;
+}
 
 class JsonReader {
 public:
@@ -106,7 +115,7 @@ private:
                 if (!String(key) || !Eat(':')) return Fail("expected a member");
                 Json member;
                 if (!Value(member, depth + 1)) return false;
-                v.members.emplace_back(std::move(key), std::move(member));
+                v.members.push_back({std::move(key), std::move(member)});
             } while (Eat(','));
             return Eat('}') || Fail("expected }");
         }
