@@ -15,6 +15,7 @@
 #include "services/TovAchievement.h"
 #include "stagedata/TovDataHandler_V3.h"
 #include "stagedata/TovFileManager.h"
+#include "ui/SceneNames.h"
 #include "ui/TovScreenEffect.h"
 #include "ui/TovSoundPlayer.h"
 #include "ui/TovUIInGame.h"
@@ -232,7 +233,7 @@ platform::Routine TovGameManager::ClearRoutine() {
         co_await platform::WaitForSeconds{kEndingWaitSeconds};
         if (serial != m_LoadSerial) co_return;
         if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->StopBGM();
-        engine().LoadScene(kEndingScene);
+        engine().LoadScene(scenes::kEndingScene);
         co_return;
     }
     engine().log().Info("GameManager - ClearRoutine : after WaitForSeconds(1)");

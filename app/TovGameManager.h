@@ -34,7 +34,6 @@ public:
     // The waits of the clear sequence, game seconds.
     static constexpr float kClearWaitSeconds = 1.0f;
     static constexpr float kEndingWaitSeconds = 5.0f;
-    static constexpr const char* kEndingScene = "EndingScene";
 
     eGameState GameState = eGameState::Clear;
     int32_t StageIndexNow = 1;

@@ -26,12 +26,7 @@ const char* PlatformName(ePlatform platform) {
 void TovProcess::Awake() {
     Instance = this;
     GetPlatform = Platform;
-    if (!TovSoundPlayer::Instance) {
-        if (platform::GameObject* player = engine().Instantiate("PreFab/AudioManager")) {
-            TovSoundPlayer::Instance = player->GetComponent<TovSoundPlayer>();
-            engine().DontDestroyOnLoad(player);
-        }
-    }
+    TovSoundPlayer::EnsureInstance(engine());
     UUID = engine().application().deviceUniqueIdentifier;
 }
 

@@ -2,10 +2,12 @@
 
 #include "content/BoardTemplates.h"
 #include "content/MainScene.h"
+#include "content/ShellScenes.h"
 #include "content/SoundBank.h"
 #include "content/UnitShowcase.h"
 #include "content/UnitTemplates.h"
 #include "platform/Engine.h"
+#include "ui/SceneNames.h"
 
 namespace content {
 
@@ -17,7 +19,10 @@ void RegisterTemplates(platform::Engine& engine) {
 }
 
 void RegisterScenes(platform::Engine& engine, const GameSettings& settings) {
-    engine.RegisterScene("MainScene", [settings](platform::Engine& e) { BuildMainScene(e, settings); });
+    engine.RegisterScene(scenes::kLogoScene, BuildLogoScene);
+    engine.RegisterScene(scenes::kTitleScene, BuildTitleScene);
+    engine.RegisterScene(scenes::kMainScene, [settings](platform::Engine& e) { BuildMainScene(e, settings); });
+    engine.RegisterScene(scenes::kEndingScene, BuildEndingScene);
     RegisterUnitShowcaseScene(engine);
 }
 

@@ -67,7 +67,7 @@ const SoundBank& GetSoundBank() {
 }
 
 void RegisterAudioManagerTemplate(platform::Engine& engine) {
-    engine.RegisterTemplate("PreFab/AudioManager", [](platform::Engine& e) {
+    engine.RegisterTemplate(TovSoundPlayer::kTemplatePath, [](platform::Engine& e) {
         const SoundBank& bank = GetSoundBank();
         platform::GameObject* root = e.CreateObject("AudioManager");
         auto* player = root->AddComponent<TovSoundPlayer>();

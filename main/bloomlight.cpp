@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/desktop/DesktopHost.h"
+#include "ui/SceneNames.h"
 
 namespace fs = std::filesystem;
 
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
         std::cerr << desktop.error() << "\n";
         return 1;
     }
-    engine.LoadSceneNow(options.showcase ? content::kUnitShowcaseScene : "MainScene");
+    engine.LoadSceneNow(options.showcase ? content::kUnitShowcaseScene : scenes::kMainScene);
     const int status = desktop.Run(host);
     if (status != 0) std::cerr << desktop.error() << "\n";
     if (options.settings.IsDevBuild) ReportFrameStats(desktop);

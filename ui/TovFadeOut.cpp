@@ -5,29 +5,15 @@
 #include "platform/Engine.h"
 #include "platform/UiRoot.h"
 
-void TovFadeOut::Awake() {
-    if (!BlackCurtain) {
-        BlackCurtain = engine().ui().Create<platform::UiSprite>(gameObject().name);
-        BlackCurtain->spriteName = "Fill";
-        BlackCurtain->cornerRadius = 0;
-        BlackCurtain->layout = platform::UiLayout::Stretched();
-        BlackCurtain->depth = Depth;
-        m_ownsCurtain = true;
-    }
+platform::Ref<platform::UiWidget> TovFadeOut::CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) {
+    BlackCurtain = ui.Create<platform::UiSprite>(gameObject().name, parent);
+    BlackCurtain->spriteName = "Fill";
+    BlackCurtain->cornerRadius = 0;
+    BlackCurtain->layout = platform::UiLayout::Stretched();
+    BlackCurtain->depth = Depth;
     BlackCurtain->color = platform::Color::Black();
-    SetAlpha(0);
-}
-
-void TovFadeOut::OnEnable() {
-    if (BlackCurtain) BlackCurtain->SetActive(true);
-}
-
-void TovFadeOut::OnDisable() {
-    if (BlackCurtain) BlackCurtain->SetActive(false);
-}
-
-void TovFadeOut::OnDestroy() {
-    if (m_ownsCurtain && BlackCurtain) engine().ui().Destroy(BlackCurtain);
+    BlackCurtain->color.a = 0;  // clear at creation
+    return BlackCurtain;
 }
 
 float TovFadeOut::alpha() const { return BlackCurtain ? BlackCurtain->color.a : 0.0f; }

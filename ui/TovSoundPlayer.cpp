@@ -2,6 +2,15 @@
 
 #include "platform/Engine.h"
 
+TovSoundPlayer* TovSoundPlayer::EnsureInstance(platform::Engine& engine) {
+    if (Instance) return Instance;
+    if (platform::GameObject* player = engine.Instantiate(kTemplatePath)) {
+        Instance = player->GetComponent<TovSoundPlayer>();
+        engine.DontDestroyOnLoad(player);
+    }
+    return Instance;
+}
+
 void TovSoundPlayer::Awake() {
     Instance = this;
     IsSoundOn = true;

@@ -9,6 +9,8 @@
 #include "platform/Ref.h"
 #include "units/UnitTypes.h"
 
+namespace platform { class Engine; }
+
 class TovSoundPlayer : public platform::Component {
 public:
     using Source = platform::Ref<platform::AudioSource>;
@@ -33,6 +35,12 @@ public:
     Source MenuClick;
     Source Clear;
     Source BlockComplete;
+
+    // The resource the player is made from.
+    static constexpr const char* kTemplatePath = "PreFab/AudioManager";
+    // The run's player: the existing one, or a new one from its template,
+    // kept across scene loads. Nothing when the template is missing.
+    static TovSoundPlayer* EnsureInstance(platform::Engine& engine);
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,7 +1,12 @@
 #include "ui/TovUIExitMenu.h"
 
 #include "platform/Engine.h"
+#include "platform/UiRoot.h"
 #include "ui/TovSoundPlayer.h"
+
+platform::Ref<platform::UiWidget> TovUIExitMenu::CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) {
+    return ui.Create<platform::UiWidget>(gameObject().name, parent);
+}
 
 void TovUIExitMenu::ToggleOnOff() { gameObject().SetActive(!gameObject().activeSelf()); }
 

@@ -1,6 +1,10 @@
 #include "ui/TovUIOnOffButton.h"
 
-void TovUIOnOffButton::Awake() { DoActivateButton(OnOffFlag); }
+#include "platform/UiRoot.h"
+
+platform::Ref<platform::UiWidget> TovUIOnOffButton::CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) {
+    return ui.Create<platform::UiWidget>(gameObject().name, parent);
+}
 
 void TovUIOnOffButton::DoActivateButton(bool flag) {
     if (OnButton) OnButton->SetActive(flag);

@@ -1,10 +1,9 @@
 #include "ui/TovUIScreenButton.h"
 
-#include "platform/Engine.h"
 #include "platform/UiRoot.h"
 
-void TovUIScreenButton::Awake() {
-    Button = engine().ui().Create<platform::UiButton>(gameObject().name);
+platform::Ref<platform::UiWidget> TovUIScreenButton::CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) {
+    Button = ui.Create<platform::UiButton>(gameObject().name, parent);
     Button->layout = Layout;
     Button->text = Text;
     Button->fontSize = FontSize;
@@ -13,9 +12,8 @@ void TovUIScreenButton::Awake() {
     Button->drawBackground = DrawBackground;
     Button->cornerRadius = CornerRadius;
     Button->depth = Depth;
-    Button->SetActive(false);  // shown by OnEnable
     if (!Caption.empty()) {
-        CaptionLabel = engine().ui().Create<platform::UiLabel>(gameObject().name + "Caption", Button.get());
+        CaptionLabel = ui.Create<platform::UiLabel>(gameObject().name + "Caption", Button.get());
         CaptionLabel->layout = CaptionLayout;
         CaptionLabel->text = Caption;
         CaptionLabel->fontSize = CaptionFontSize;
@@ -24,16 +22,5 @@ void TovUIScreenButton::Awake() {
     Button->onClick.AddListener([self] {
         if (self && self->isActiveAndEnabled() && self->OnClick) self->OnClick();
     });
-}
-
-void TovUIScreenButton::OnEnable() {
-    if (Button) Button->SetActive(true);
-}
-
-void TovUIScreenButton::OnDisable() {
-    if (Button) Button->SetActive(false);
-}
-
-void TovUIScreenButton::OnDestroy() {
-    if (Button) engine().ui().Destroy(Button);
+    return Button;
 }

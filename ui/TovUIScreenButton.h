@@ -1,19 +1,19 @@
 #pragma once
-// TovUIScreenButton: a clickable screen object. It puts a toolkit button on
-// the screen exactly while its object is shown, and runs OnClick when the
-// button is clicked. The menus' screen objects (the full-screen target after
+// TovUIScreenButton: a clickable screen element. Its widget is a toolkit
+// button, on the screen exactly while its object is shown; OnClick runs when
+// the button is clicked. The menus' screen objects (the full-screen target after
 // a clear, arrows, buttons) are such objects, so showing or hiding one is
 // SetActive on its object, as for any other scene object.
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/UiButton.h"
 #include "platform/UiLabel.h"
 #include "platform/UiLayout.h"
+#include "ui/TovUIElement.h"
 
-class TovUIScreenButton : public platform::Component {
+class TovUIScreenButton : public TovUIElement {
 public:
     // The button's settings, read when the object first wakes.
     platform::UiLayout Layout = platform::UiLayout::Stretched();
@@ -34,8 +34,6 @@ public:
     platform::Ref<platform::UiButton> Button;
     platform::Ref<platform::UiLabel> CaptionLabel;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+protected:
+    platform::Ref<platform::UiWidget> CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) override;
 };

@@ -1,6 +1,5 @@
 #include "ui/TovUIScreenLabel.h"
 
-#include "platform/Engine.h"
 #include "platform/UiRoot.h"
 
 void TovUIScreenLabel::SetText(const std::string& text) {
@@ -8,22 +7,20 @@ void TovUIScreenLabel::SetText(const std::string& text) {
     if (Label) Label->text = text;
 }
 
-void TovUIScreenLabel::Awake() {
-    auto& ui = engine().ui();
+platform::Ref<platform::UiWidget> TovUIScreenLabel::CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) {
     const std::string& name = gameObject().name;
     if (PanelColor.a > 0) {
-        auto sprite = ui.Create<platform::UiSprite>(name);
+        auto sprite = ui.Create<platform::UiSprite>(name, parent);
         sprite->spriteName = PanelSprite;
         sprite->color = PanelColor;
         sprite->cornerRadius = CornerRadius;
         sprite->raycastTarget = false;
         Panel = sprite;
     } else {
-        Panel = ui.Create<platform::UiWidget>(name);
+        Panel = ui.Create<platform::UiWidget>(name, parent);
     }
     Panel->layout = Layout;
     Panel->depth = Depth;
-    Panel->SetActive(false);  // shown by OnEnable
 
     Label = ui.Create<platform::UiLabel>(name + "Text", Panel.get());
     Label->layout = TextLayout;
@@ -40,16 +37,5 @@ void TovUIScreenLabel::Awake() {
         CaptionLabel->alignment = Alignment;
         CaptionLabel->shadow = false;
     }
-}
-
-void TovUIScreenLabel::OnEnable() {
-    if (Panel) Panel->SetActive(true);
-}
-
-void TovUIScreenLabel::OnDisable() {
-    if (Panel) Panel->SetActive(false);
-}
-
-void TovUIScreenLabel::OnDestroy() {
-    if (Panel) engine().ui().Destroy(Panel);
+    return Panel;
 }

@@ -1,18 +1,18 @@
 #pragma once
-// TovUIScreenLabel: a line of text on the screen, shown exactly while its
-// object is shown, on an optional panel and with an optional small caption
+// TovUIScreenLabel: a line of text on the screen, an element whose widget
+// (its panel) is shown exactly while its object is shown, on an optional panel and with an optional small caption
 // above it. Unlike TovUIScreenButton it lets the pointer through, so a tap on
 // the stage number still reaches the board behind it.
 #include <string>
 
-#include "platform/Component.h"
 #include "platform/Gui.h"
 #include "platform/Ref.h"
 #include "platform/UiLabel.h"
 #include "platform/UiLayout.h"
 #include "platform/UiSprite.h"
+#include "ui/TovUIElement.h"
 
-class TovUIScreenLabel : public platform::Component {
+class TovUIScreenLabel : public TovUIElement {
 public:
     // The look, read when the object first wakes (the text may change any time).
     platform::UiLayout Layout = platform::UiLayout::Stretched();
@@ -38,10 +38,8 @@ public:
     const std::string& text() const { return m_text; }
     void SetText(const std::string& text);
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+protected:
+    platform::Ref<platform::UiWidget> CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) override;
 
 private:
     std::string m_text;

@@ -8,6 +8,7 @@
 #include "services/TovAchievement.h"
 
 #include "tests/app/GameFlowFixture.h"
+#include "ui/TovEndingScene.h"
 
 using namespace gameflow;
 
@@ -302,7 +303,6 @@ TEST_F(GameFlow, TheClearSequenceRecordsWaitsAndLeadsOnBehindTheCurtain) {
 }
 
 TEST_F(GameFlow, ClearingTheLastStageEndsTheGameSixSecondsLater) {
-    host.engine().RegisterScene("EndingScene", [](platform::Engine& e) { e.CreateObject("Ending"); });
     SetStage(1, stages::Playground());
     SetStage(2, stages::CompleteOnLoad());
     SetSavedStage(2);
@@ -318,6 +318,12 @@ TEST_F(GameFlow, ClearingTheLastStageEndsTheGameSixSecondsLater) {
     EXPECT_EQ(host.engine().activeSceneName(), "EndingScene");
     EXPECT_FALSE(TovSoundPlayer::Instance->BGM->isPlaying());
     EXPECT_EQ(TovProcess::Instance, nullptr);
+    // The real ending: its back key leads on to the title, so the player is never stuck.
+    host.Step();
+    EXPECT_NE(host.engine().FindObjectOfType<TovEndingScene>(), nullptr);
+    host.TapKey(platform::KeyCode::Escape);
+    host.RunFor(1.1);
+    EXPECT_EQ(host.engine().activeSceneName(), "TitleScene");
 }
 
 TEST_F(GameFlow, PhonesAndBrowsersFetchTheStageAcrossFrames) {
@@ -463,7 +469,6 @@ TEST_F(GameFlow, AClearOnGooglePlayChecksTheStageClearAchievements) {
 }
 
 TEST_F(GameFlow, AStageLoadedDuringTheClearWaitsEndsTheSequence) {
-    host.engine().RegisterScene("EndingScene", [](platform::Engine& e) { e.CreateObject("Ending"); });
     SetStage(1, stages::Playground());
     SetStage(2, stages::CompleteOnLoad());
     SetSavedStage(2);
