@@ -30,6 +30,7 @@
 #include "platform/Renderers.h"
 #include "platform/UiLabel.h"
 #include "platform/headless/HeadlessHost.h"
+#include "rules/TovMove.h"
 #include "tests/e2e/PixelColours.h"
 #include "tests/e2e/PlayStageOneDisplay.h"
 #include "ui/TovUIInGame.h"
@@ -79,28 +80,24 @@ struct Move {
     std::vector<TovPoint2D> cells;  // two for a swap, one for a turn
 };
 
-// "swap X1,Y1 X2,Y2" and "turn X,Y", one a line.
+// The recorded solution, in the game's move grammar (';'- or line-separated).
 std::vector<Move> ReadMoves(const fs::path& file) {
     std::vector<Move> moves;
     std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string verb;
-        if (!(words >> verb) || verb[0] == '#') continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto parsed = rules::ParseMoves(text.str(), error);
+    if (!parsed) {
+        ADD_FAILURE() << file << ": " << error;
+        return moves;
+    }
+    for (const TovWrittenMove& written : *parsed) {
         Move move;
-        move.swap = verb == "swap";
-        std::string cell;
-        while (words >> cell) {
-            TovPoint2D p{};
-            char comma = 0;
-            std::istringstream parse(cell);
-            if (parse >> p.x >> comma >> p.y && comma == ',') move.cells.push_back(p);
-        }
-        if ((verb == "swap" && move.cells.size() == 2) || (verb == "turn" && move.cells.size() == 1))
-            moves.push_back(move);
-        else
-            ADD_FAILURE() << file << ": cannot read '" << line << "'";
+        move.swap = written.move.IsSwap();
+        move.cells.push_back(written.move.A);
+        if (move.swap) move.cells.push_back(written.move.B);
+        moves.push_back(move);
     }
     return moves;
 }

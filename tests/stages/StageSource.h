@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/TovMove.h"
 #include "units/TovPoint2D.h"
 #include "units/TovUnitInfo.h"
 #include "units/UnitTypes.h"
@@ -277,39 +278,19 @@ inline std::optional<Stage> ReadStage(const std::filesystem::path& file, std::st
     return stage;
 }
 
+// The recorded solutions use the game's one move grammar (rules/TovMove.h).
 struct Move {
     bool isSwap = false;
     TovPoint2D a, b;
     std::string text;
 };
 
-// "swap X1,Y1 X2,Y2; turn X,Y; ..."
 inline std::optional<std::vector<Move>> ParseMoves(const std::string& moves, std::string& error) {
+    const auto parsed = rules::ParseMoves(moves, error);
+    if (!parsed) return std::nullopt;
     std::vector<Move> out;
-    std::stringstream all(moves);
-    std::string one;
-    while (std::getline(all, one, ';')) {
-        std::istringstream in(one);
-        std::string verb;
-        if (!(in >> verb)) continue;  // blank entry, e.g. after a trailing ';'
-        Move m;
-        char comma = 0;
-        auto point = [&](TovPoint2D& p) { return static_cast<bool>(in >> p.x >> comma >> p.y) && comma == ',' ; };
-        if (verb == "swap") {
-            m.isSwap = true;
-            if (!point(m.a) || !point(m.b)) return error = "bad move: " + one, std::nullopt;
-        } else if (verb == "turn") {
-            if (!point(m.a)) return error = "bad move: " + one, std::nullopt;
-        } else {
-            return error = "bad move: " + one, std::nullopt;
-        }
-        std::string rest;
-        if (in >> rest) return error = "bad move: " + one, std::nullopt;
-        const auto first = one.find_first_not_of(" \t\r\n");
-        const auto last = one.find_last_not_of(" \t\r\n");
-        m.text = one.substr(first, last - first + 1);
-        out.push_back(m);
-    }
+    for (const TovWrittenMove& written : *parsed)
+        out.push_back({written.move.IsSwap(), written.move.A, written.move.B, written.text});
     return out;
 }
 

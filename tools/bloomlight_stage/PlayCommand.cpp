@@ -4,7 +4,7 @@
 // stage's own camera, handled by the game's input, swap animation and clear
 // watch, frame by frame.
 //
-// MOVES is a ';'-separated list of "swap X1,Y1 X2,Y2" and "turn X,Y".
+// MOVES is a ';'- or line-separated list of "swap X1,Y1 X2,Y2" and "turn X,Y".
 // Prints {"moves", "cleared", "IsCompleteAllUnits", "targets"}; a move the
 // game's rules refuse is an error naming the move.
 #include <stdlib.h>
@@ -28,6 +28,7 @@
 #include "platform/Log.h"
 #include "platform/UiRoot.h"
 #include "platform/headless/HeadlessHost.h"
+#include "rules/TovMove.h"
 #include "stagedata/StageRecords.h"
 #include "tools/bloomlight_stage/Command.h"
 #include "tools/bloomlight_stage/Json.h"
@@ -52,51 +53,14 @@ struct Move {
     std::string text;  // as written, for messages
 };
 
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-bool ReadPoint(std::istringstream& in, TovPoint2D& p) {
-    std::string word;
-    if (!(in >> word)) return false;
-    const auto comma = word.find(',');
-    if (comma == std::string::npos) return false;
-    try {
-        size_t usedX = 0, usedY = 0;
-        const std::string xs = word.substr(0, comma), ys = word.substr(comma + 1);
-        p.x = std::stoi(xs, &usedX);
-        p.y = std::stoi(ys, &usedY);
-        return usedX == xs.size() && usedY == ys.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// "swap 1,2 3,4; turn 5,5" -> moves; empty entries (a trailing ';') are skipped.
+// The game's move grammar (rules/TovMove.h); a bad entry is a usage error.
 std::vector<Move> ParseMoves(const std::string& text) {
+    std::string error;
+    const auto parsed = rules::ParseMoves(text, error);
+    if (!parsed) throw UsageError(error);
     std::vector<Move> moves;
-    std::stringstream all(text);
-    std::string entry;
-    while (std::getline(all, entry, ';')) {
-        Move move;
-        move.text = Trim(entry);
-        if (move.text.empty()) continue;
-        std::istringstream in(move.text);
-        std::string verb, extra;
-        in >> verb;
-        bool ok = false;
-        if (verb == "swap") {
-            move.isSwap = true;
-            ok = ReadPoint(in, move.a) && ReadPoint(in, move.b);
-        } else if (verb == "turn") {
-            ok = ReadPoint(in, move.a);
-        }
-        if (!ok || (in >> extra))
-            throw UsageError("bad move \"" + move.text + "\": expected \"swap X1,Y1 X2,Y2\" or \"turn X,Y\"");
-        moves.push_back(move);
-    }
+    for (const TovWrittenMove& written : *parsed)
+        moves.push_back({written.move.IsSwap(), written.move.A, written.move.B, written.text});
     return moves;
 }
 

@@ -1,0 +1,311 @@
+// One rebuild of the colour layer from a board, and the completion test.
+#include <algorithm>
+
+#include "rules/TovColorLayer.h"
+#include "rules/TovUnitKindTraits.h"
+
+TovColorLayer::TovColorLayer(int32_t sizeX, int32_t sizeY)
+    : sizeX_(std::max(0, sizeX)), sizeY_(std::max(0, sizeY)),
+      tiles_(static_cast<size_t>(sizeX_) * static_cast<size_t>(sizeY_)) {}
+
+eUnitColor TovColorLayer::GetColor_ByDirection(TovPoint2D p, eUnitDirection direction) const {
+    const int slot = SideSlot(direction);
+    return Contains(p) && slot >= 0 ? Tile(p).Slots[static_cast<size_t>(slot)] : eUnitColor::None;
+}
+
+void TovColorLayer::Reset() {
+    std::fill(tiles_.begin(), tiles_.end(), TovLayerTile{});
+    Rays.clear();
+}
+
+namespace rules {
+namespace {
+
+using D = eUnitDirection;
+using C = eUnitColor;
+
+TovPoint2D Step(TovPoint2D p, D direction) {
+    switch (direction) {
+        case D::Left: return p.Left();
+        case D::Top: return p.Top();
+        case D::Right: return p.Right();
+        case D::Bottom: return p.Bottom();
+        default: return p;
+    }
+}
+
+bool IsTravelDirection(D d) { return d == D::Left || d == D::Top || d == D::Right || d == D::Bottom; }
+
+// The direction a ray leaves a mirror cell in; `incoming` when the cell turns nothing.
+D Reflect(D mirror, D incoming) {
+    if (mirror == D::Right) {  // lower left to upper right
+        switch (incoming) {
+            case D::Top: return D::Right;
+            case D::Right: return D::Top;
+            case D::Left: return D::Bottom;
+            case D::Bottom: return D::Left;
+            default: return incoming;
+        }
+    }
+    if (mirror == D::Left) {  // upper left to lower right
+        switch (incoming) {
+            case D::Top: return D::Left;
+            case D::Right: return D::Bottom;
+            case D::Left: return D::Top;
+            case D::Bottom: return D::Right;
+            default: return incoming;
+        }
+    }
+    return incoming;
+}
+
+// A sprout grows along y when its first ray direction is set.
+bool GrowsVertically(const TovUnitInfo& info) { return info.RayDirs[0] != D::None; }
+
+// A sprout's stage d; cells further than the board reaches change nothing, so
+// the reach is capped there (a damaged stage value cannot stall a rebuild).
+int GrowStage(const TovUnitInfo& info, const TovColorLayer& layer) {
+    return std::clamp(static_cast<int>(info.UnitDirection), 0, std::max(layer.SizeX(), layer.SizeY()) + 1);
+}
+
+class Rebuild {
+public:
+    Rebuild(const TovRulesBoard& board, TovColorLayer& layer, bool recordRays)
+        : board_(board), layer_(layer), recordRays_(recordRays) {}
+
+    void Run() {
+        if (layer_.SizeX() != board_.SizeX() || layer_.SizeY() != board_.SizeY())
+            layer_ = TovColorLayer(board_.SizeX(), board_.SizeY());
+        else
+            layer_.Reset();
+        ForEachUnit([this](TovPoint2D p, const TovUnitInfo& info) { Mark(p, info); });
+        ForEachUnit([this](TovPoint2D p, const TovUnitInfo& info) { Emit(p, info); });
+    }
+
+private:
+    template <class F>
+    void ForEachUnit(F&& visit) {
+        for (int32_t y = 0; y < board_.SizeY(); ++y)
+            for (int32_t x = 0; x < board_.SizeX(); ++x) {
+                const TovUnitInfo& info = board_.Cell({x, y});
+                if (info.UnitType != eUnitType::None) visit(TovPoint2D{x, y}, info);
+            }
+    }
+
+    void SetMark(TovPoint2D p, bool blocked, bool colorizeAndBlock, D reflect) {
+        if (!layer_.Contains(p)) return;
+        TovLayerTile& tile = layer_.Tile(p);
+        tile.IsBlocked = blocked;
+        tile.IsColorizeAndBlock = colorizeAndBlock;
+        tile.ReflectDir = reflect;
+    }
+
+    // Pass 1: what the unit makes of its cell (a later unit in scan order overwrites).
+    void Mark(TovPoint2D p, const TovUnitInfo& info) {
+        switch (KindTraits(info.UnitType).mark) {
+            case eCellMark::Open: SetMark(p, false, false, D::None); break;
+            case eCellMark::Block: SetMark(p, true, true, D::None); break;
+            case eCellMark::PaintAndStop: SetMark(p, false, true, D::None); break;
+            case eCellMark::Mirror: SetMark(p, false, false, info.UnitDirection); break;
+            case eCellMark::GrowBlock: {
+                SetMark(p, true, true, D::None);
+                const bool vertical = GrowsVertically(info);
+                const int stage = GrowStage(info, layer_);
+                for (int i = 0; i < stage; ++i) {
+                    if (vertical) {
+                        SetMark({p.x, p.y + i}, true, true, D::None);
+                        SetMark({p.x, p.y - i}, true, true, D::None);
+                    } else {
+                        SetMark({p.x + i, p.y}, true, true, D::None);
+                        SetMark({p.x - i, p.y}, true, true, D::None);
+                    }
+                }
+                break;
+            }
+            case eCellMark::Unchanged: break;
+        }
+    }
+
+    // Pass 2: what the unit emits.
+    void Emit(TovPoint2D p, const TovUnitInfo& info) {
+        switch (KindTraits(info.UnitType).emission) {
+            case eEmission::Nothing: break;
+            case eEmission::Neighbours:
+                Paint(p.Left(), info.UnitColor, D::Left);
+                Paint(p.Right(), info.UnitColor, D::Right);
+                Paint(p.Bottom(), info.UnitColor, D::Bottom);
+                Paint(p.Top(), info.UnitColor, D::Top);
+                SetOwnColor(p, info.UnitColor);
+                break;
+            case eEmission::Rays:
+            case eEmission::RaysEachColour: {
+                const bool eachOwn = KindTraits(info.UnitType).emission == eEmission::RaysEachColour;
+                const bool lines = recordRays_ && KindTraits(info.UnitType).isRaySource;
+                for (int k = 0; k < 4; ++k) {
+                    const C color = eachOwn ? info.MultipleColors[static_cast<size_t>(k)] : info.UnitColor;
+                    std::vector<TovPoint2D>* points = nullptr;
+                    if (lines) {
+                        layer_.Rays.push_back({p, k, color, {}});
+                        points = &layer_.Rays.back().points;
+                    }
+                    TraceRay(p, info.RayDirs[static_cast<size_t>(k)], color, points);
+                }
+                SetOwnColor(p, info.UnitColor);
+                break;
+            }
+            case eEmission::Grow: PaintGrow(p, info); break;
+        }
+    }
+
+    void SetOwnColor(TovPoint2D p, C color) {
+        if (layer_.Contains(p)) layer_.Tile(p).Color = color;
+    }
+
+    void Paint(TovPoint2D p, C color, D direction) {
+        if (!layer_.Contains(p)) return;
+        TovLayerTile& tile = layer_.Tile(p);
+        if (tile.IsBlocked) return;
+        tile.Color = BlendingColor(tile.Color, color);
+        const int slot = SideSlot(direction);
+        if (slot >= 0) tile.Slots[static_cast<size_t>(slot)] = color;
+    }
+
+    void PaintGrow(TovPoint2D p, const TovUnitInfo& info) {
+        const C color = info.UnitColor;
+        const int stage = GrowStage(info, layer_);
+        const int x = p.x, y = p.y;
+        if (GrowsVertically(info)) {
+            Paint({x - 1, y}, color, D::Left);
+            Paint({x + 1, y}, color, D::Right);
+            for (int i = 1; i < stage; ++i) {
+                Paint({x - 1, y - i}, color, D::Left);
+                Paint({x + 1, y - i}, color, D::Right);
+                Paint({x - 1, y + i}, color, D::Left);
+                Paint({x + 1, y + i}, color, D::Right);
+            }
+            Paint({x, y - stage}, color, D::Bottom);
+            Paint({x, y + stage}, color, D::Top);
+        } else {
+            Paint({x, y - 1}, color, D::Bottom);
+            Paint({x, y + 1}, color, D::Top);
+            for (int i = 1; i < stage; ++i) {
+                Paint({x - i, y - 1}, color, D::Bottom);
+                Paint({x - i, y + 1}, color, D::Top);
+                Paint({x + i, y - 1}, color, D::Bottom);
+                Paint({x + i, y + 1}, color, D::Top);
+            }
+            Paint({x + stage, y}, color, D::Right);
+            Paint({x - stage, y}, color, D::Left);
+        }
+    }
+
+    // One ray from `pos`; the cells where its line starts, turns and ends go to `points`.
+    void TraceRay(TovPoint2D pos, D direction, C color, std::vector<TovPoint2D>* points) {
+        auto record = [points](TovPoint2D q) {
+            if (points) points->push_back(q);
+        };
+        for (int depth = 0; depth < kMaxRaySegments && IsTravelDirection(direction); ++depth) {
+            record(pos);
+            TovPoint2D q = Step(pos, direction);
+            if (!layer_.Contains(q)) return;  // the first step leaves the board: only the start point
+            for (;;) {
+                const TovLayerTile& tile = layer_.Tile(q);
+                if (tile.IsBlocked) {
+                    record(q);
+                    return;
+                }
+                Paint(q, color, direction);
+                if (tile.IsColorizeAndBlock) {
+                    record(q);
+                    return;
+                }
+                if (tile.ReflectDir == D::Right || tile.ReflectDir == D::Left) {
+                    direction = Reflect(tile.ReflectDir, direction);
+                    pos = q;
+                    break;  // next segment from the mirror
+                }
+                const TovPoint2D next = Step(q, direction);
+                if (!layer_.Contains(next)) {
+                    record(q);  // the last cell of the board in this direction
+                    return;
+                }
+                q = next;
+            }
+        }
+    }
+
+    const TovRulesBoard& board_;
+    TovColorLayer& layer_;
+    bool recordRays_;
+};
+
+}  // namespace
+
+eUnitColor BlendingColor(eUnitColor target, eUnitColor blend) {
+    if (target == C::None) return blend;
+    if (target == blend) return target;
+    auto mixIndex = [](C c) {
+        switch (c) {
+            case C::Red: return 0;
+            case C::Yellow: return 1;
+            case C::Green: return 2;
+            case C::Blue: return 3;
+            case C::Purple: return 4;
+            default: return -1;
+        }
+    };
+    const int t = mixIndex(target), b = mixIndex(blend);
+    if (t < 0 || b < 0) return target;  // no mixture defined: the colour already there stays
+    static constexpr C kMix[5][5] = {
+        {C::Red, C::Orange, C::Yellow, C::Purple, C::Magenta},
+        {C::Orange, C::Yellow, C::Lime, C::Green, C::Red},
+        {C::Yellow, C::Lime, C::Green, C::Emerald, C::Blue},
+        {C::Purple, C::Green, C::Emerald, C::Blue, C::Marine},
+        {C::Magenta, C::Red, C::Blue, C::Marine, C::Purple},
+    };
+    return kMix[t][b];
+}
+
+void Blend(const TovRulesBoard& board, TovColorLayer& layer, bool recordRays) {
+    Rebuild(board, layer, recordRays).Run();
+}
+
+TovColorLayer Blend(const TovRulesBoard& board, bool recordRays) {
+    TovColorLayer layer(board.SizeX(), board.SizeY());
+    Blend(board, layer, recordRays);
+    return layer;
+}
+
+bool TargetSatisfied(eUnitColor wanted, eUnitColor onCell) {
+    if (wanted == C::Transparent && onCell != C::None) return true;
+    if (onCell == C::Transparent) return true;  // a rainbow on the cell satisfies any target
+    return onCell == wanted;
+}
+
+TovCompletion CheckCompletion(const TovRulesBoard& board, const TovColorLayer& layer) {
+    TovCompletion result;
+    result.IsCompleteAllUnits = true;
+    for (int32_t y = 0; y < board.SizeY(); ++y)
+        for (int32_t x = 0; x < board.SizeX(); ++x) {
+            const TovUnitInfo& info = board.Cell({x, y});
+            if (!KindTraits(info.UnitType).isTarget) continue;
+            result.IsColorableExist = true;
+            if (!TargetSatisfied(info.UnitColor, layer.GetColor({x, y}))) result.IsCompleteAllUnits = false;
+        }
+    if (!result.IsColorableExist) result.IsCompleteAllUnits = false;
+    return result;
+}
+
+bool IsComplete(const TovRulesBoard& board, const TovColorLayer& layer) {
+    bool any = false;
+    for (int32_t y = 0; y < board.SizeY(); ++y)
+        for (int32_t x = 0; x < board.SizeX(); ++x) {
+            const TovUnitInfo& info = board.Cell({x, y});
+            if (!KindTraits(info.UnitType).isTarget) continue;
+            if (!TargetSatisfied(info.UnitColor, layer.GetColor({x, y}))) return false;
+            any = true;
+        }
+    return any;
+}
+
+}  // namespace rules
