@@ -152,6 +152,7 @@ std::function<void()> TovUIInGame::StageMoveEnd() {
 }
 
 void TovUIInGame::ChangeStageBehindCurtain(void (*change)(TovGameManager&, std::function<void()>, int), int stageIndex) {
+    m_IsStageChangeBehindCurtain = true;
     const platform::Ref<TovUIInGame> self(this);
     FadeOut([self, change, stageIndex] {
         if (self && self->GameManager) change(*self->GameManager, self->StageMoveEnd(), stageIndex);
@@ -221,11 +222,14 @@ void TovUIInGame::FadeIn(std::function<void()> onFadeInEnd) { StartCoroutine(Fad
 
 void TovUIInGame::OnStageLoadFailed() {
     // The stage behind the curtain could not be read: show the board as it
-    // is rather than leave the player before a black screen.
-    if (InputMode == eInputMode::Locked) onStageMoveEnd();
+    // is rather than leave the player before a black screen. Every change
+    // behind the curtain counts, whether it locked the menu (arrows, next
+    // stage) or not (reload, a jump from the world map).
+    if (m_IsStageChangeBehindCurtain) onStageMoveEnd();
 }
 
 void TovUIInGame::onStageMoveEnd() {
+    m_IsStageChangeBehindCurtain = false;
     const platform::Ref<TovUIInGame> self(this);
     FadeIn([self] {
         if (self) self->InputMode = eInputMode::Normal;

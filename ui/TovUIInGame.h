@@ -104,4 +104,6 @@ private:
     void ChangeStageBehindCurtain(void (*change)(TovGameManager&, std::function<void()>, int), int stageIndex);
     platform::Routine FadeOutRoutine(std::function<void()> callback);
     platform::Routine FadeInRoutine(std::function<void()> onFadeInEnd);
+    // From the fade-out of a stage change until its fade-in starts.
+    bool m_IsStageChangeBehindCurtain = false;
 };

@@ -426,6 +426,39 @@ TEST_F(GameFlow, ANextStageThatCannotBeReadStillLiftsTheCurtain) {
     EXPECT_EQ(ui->InputMode, TovUIInGame::eInputMode::Normal);
 }
 
+TEST_F(GameFlow, EveryStageChangeBehindTheCurtainLiftsItWhenTheStageCannotBeRead) {
+    struct Case {
+        const char* name;
+        void (*change)(TovUIInGame&);
+    } cases[] = {
+        {"reload", [](TovUIInGame& ui) { ui.OnClickReload(); }},
+        {"a jump to a stage", [](TovUIInGame& ui) { ui.GoToStage_FadeOut(2); }},
+        {"the next-stage arrow", [](TovUIInGame& ui) { ui.OnClickRightArrow(); }},
+    };
+    SetStage(1, stages::Playground());
+    SetStage(2, stages::Playground());
+    SetSavedStage(2);
+    Start(2);
+    TovUIInGame* ui = TovUIInGame::Instance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm->GoToStage(nullptr, 2);
+        // Both stages are damaged once the current one has loaded.
+        for (int n : {1, 2})
+            std::ofstream(dataDir / "StreamingAssets" / ("Stage_" + std::to_string(n) + ".tvp"), std::ios::binary) << "not a stage";
+        host.ClearLog();
+        c.change(*ui);
+        host.RunFor(1.1);  // the curtain is down and the load has failed
+        EXPECT_TRUE(host.LogContains("could not be read : "));
+        host.RunFor(1.1);
+        EXPECT_FALSE(ui->BlackCurtain->gameObject().activeSelf()) << "the player is left before a black screen";
+        EXPECT_EQ(ui->BlackCurtain->alpha(), 0.0f);
+        EXPECT_EQ(ui->InputMode, TovUIInGame::eInputMode::Normal);
+        SetStage(1, stages::Playground());
+        SetStage(2, stages::Playground());
+    }
+}
+
 TEST_F(GameFlow, StageArrowsFollowTheGatesWhileTheMenuIsOpen) {
     SetStage(1, stages::CompleteOnLoad());
     SetStage(2, stages::Playground());
