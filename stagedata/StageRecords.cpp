@@ -362,6 +362,10 @@ struct CellReader {
     }
 };
 
+bool IsEmptyCellRecord(const nrbf::ClassObject& o) {
+    return o.layout().indexOf("UnitType") && EnumMember(o, "UnitType", kUnitType) == static_cast<int32_t>(eUnitType::None);
+}
+
 template <class Cell>
 TovStageBoard<Cell> ReadBoard(const nrbf::ClassObject& root, const char* member, const char* cellClass,
                               const Layouts& layouts) {
@@ -385,7 +389,18 @@ TovStageBoard<Cell> ReadBoard(const nrbf::ClassObject& root, const char* member,
             const auto* object = dynamic_cast<const nrbf::ClassObject*>(entry.value.object());
             if (!object || object->name() != cellClass) object = entry.value.asClass(array->where(entry.index), cellClass);
             Cell cell;
-            reader.Read(*object, cell);
+            if (IsEmptyCellRecord(*object)) {
+                // A record of kind None stands for an empty cell whatever else
+                // it holds: kept as found when it reads, else as a bare None.
+                try {
+                    reader.Read(*object, cell);
+                } catch (const FormatError&) {
+                    cell = Cell{};
+                }
+                cell.UnitType = eUnitType::None;
+            } else {
+                reader.Read(*object, cell);
+            }
             board.Set(x, y, std::move(cell));
         } catch (const FormatError& e) {
             const std::string message = "cell (" + std::to_string(x) + ", " + std::to_string(y) + "): " + e.what();

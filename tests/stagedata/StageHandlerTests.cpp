@@ -11,6 +11,7 @@
 #include "stagedata/SaveRecords.h"
 #include "stagedata/nrbf/Nrbf.h"
 #include "tests/stagedata/StageBoardFixture.h"
+#include "tests/stagedata/nrbf/NrbfTestSupport.h"
 
 using namespace stagetest;
 using namespace testboard;
@@ -175,6 +176,27 @@ TEST_F(StageHandler, LoadingSkipsNoneRecordsAndCellsThePlaneRefuses) {
     EXPECT_EQ(grid->GetUnitColor({1, 1}), C::Orange);
     EXPECT_EQ(grid->GetMainGridData({4, 4}), occupant);
     EXPECT_FALSE(grid->CheckUnit({2, 2}));
+}
+
+TEST_F(StageHandler, AFileWhoseNoneRecordHoldsNonsenseLoadsEveryOtherCell) {
+    // A None record with a null ray array, one with six rays and one with
+    // an out-of-range colour, beside a good spread.
+    const nrbf_test::GameLayouts layouts;
+    nrbf::Graph graph = nrbf_test::makeStage({{.x = 1, .y = 1},
+                                              {.x = 2, .y = 2, .unitType = 0, .rayDirs = {1, 2, 3, 4, 1, 2},
+                                               .multipleColors = {1, 1, 1, 1, 1, 1}},
+                                              {.x = 3, .y = 3, .unitType = 0, .unitColor = 99},
+                                              {.x = 5, .y = 5, .unitType = 0}},
+                                             {}, 10, 10, layouts);
+    auto& root = graph.rootClass("TovDataHandler_V3");
+    for (const auto& entry : root.getArray("SavedGridInfo")->entries())
+        if (entry.index == 5 * 10 + 5)
+            const_cast<nrbf::ClassObject*>(dynamic_cast<const nrbf::ClassObject*>(entry.value.object()))->set("RayDirs", {});
+    const std::string path = PathOf("none-records.tvp");
+    WriteBytes(path, nrbf::write(graph));
+    ASSERT_NO_THROW(TovDataHandler_V3().LoadFromFile(path, plane(), *camera));
+    EXPECT_EQ(LiveUnits(), 1);
+    EXPECT_EQ(grid->GetUnitType({1, 1}), eUnitType::ColorSpread);
 }
 
 TEST_F(StageHandler, AHugeDeclaredBoardLoadsOnlyTheCellsItHolds) {

@@ -203,7 +203,7 @@ TEST(StageFileRecords, DamagedOrForeignContentIsAFormatErrorThatSaysWhatIsWrong)
                          for (const auto& m : members)
                              cell.set(m.name, m.type.binaryType == nrbf::BinaryType::Primitive
                                                   ? nrbf::Value(false)
-                                                  : nrbf::Value(g.addEnum(m.type.className, 0)));
+                                                  : nrbf::Value(g.addEnum(m.type.className, m.name == "UnitType" ? 2 : 0)));
                          cell.set("RayDirs", g.addArray(nrbf::ArrayKind::Single, {0},
                                                         nrbf::TypeInfo::ofClass("eUnitDirection")));
                          cell.set("MultipleColors", g.addArray(nrbf::ArrayKind::Single, {0},
@@ -232,10 +232,48 @@ TEST(StageFileRecords, DamagedOrForeignContentIsAFormatErrorThatSaysWhatIsWrong)
     EXPECT_THROW(StageRecords::Decode(SaveRecords::Encode(1, {})), FormatError);
 }
 
+TEST(StageFileRecords, ARecordOfKindNoneIsAnEmptyCellWhateverItsOtherMembersHold) {
+    // The cell at (4, 4) is of kind None and otherwise invalid; the spread at (0, 0) is good.
+    const GraphEdit nullRays = [](nrbf::Graph&, nrbf::ClassObject& root, auto&) {
+        const nrbf::ArrayObject* board = root.getArray("SavedGridInfo");
+        for (const auto& entry : board->entries())
+            if (auto* cell = const_cast<nrbf::ClassObject*>(dynamic_cast<const nrbf::ClassObject*>(entry.value.object()));
+                cell && entry.index == 4 * 10 + 4)
+                cell->set("RayDirs", {});
+    };
+    struct Case {
+        const char* name;
+        nrbf_test::Cell none;
+        GraphEdit edit;
+    } cases[] = {
+        {"a null ray array", {.x = 4, .y = 4, .unitType = 0}, nullRays},
+        {"a colour out of range", {.x = 4, .y = 4, .unitType = 0, .unitColor = 99}, nullptr},
+        {"six ray directions", {.x = 4, .y = 4, .unitType = 0, .rayDirs = {1, 2, 3, 4, 1, 2}, .multipleColors = {1, 1, 1, 1, 1, 1}}, nullptr},
+        {"a direction and a blend type out of range", {.x = 4, .y = 4, .unitType = 0, .unitDirection = 40, .blendType = -3}, nullptr},
+        {"fewer colours than rays", {.x = 4, .y = 4, .unitType = 0, .rayDirs = {1, 2, 3}, .multipleColors = {}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TovDataHandler_V3 stage;
+        ASSERT_NO_THROW(stage = StageRecords::DecodeAs<TovDataHandler_V3>(EditedStage({nrbf_test::Cell{}, c.none}, c.edit)));
+        ASSERT_TRUE(stage.SavedGridInfo);
+        ASSERT_TRUE(stage.SavedGridInfo->Get(4, 4));
+        EXPECT_EQ(stage.SavedGridInfo->Get(4, 4)->UnitType, eUnitType::None);
+        ASSERT_TRUE(stage.SavedGridInfo->Get(0, 0));
+        EXPECT_EQ(stage.SavedGridInfo->Get(0, 0)->UnitType, eUnitType::ColorSpread);
+    }
+    // A kind out of range is still refused: only None stands for an empty cell.
+    EXPECT_THROW(StageRecords::DecodeAs<TovDataHandler_V3>(
+                     EditedStage({nrbf_test::Cell{}, {.x = 4, .y = 4, .unitType = 12}}, nullptr)),
+                 FormatError);
+}
+
 TEST(StageFileRecords, TheOldestFormatNeedsFourRaysAndColours) {
     TovDataManager v0;
     v0.GridInfo.emplace(10, 10);
-    v0.GridInfo->Set(1, 1, TovUnitInfo{});
+    TovUnitInfo spread;
+    spread.UnitType = eUnitType::ColorSpread;
+    v0.GridInfo->Set(1, 1, spread);
     nrbf::Graph graph = StageRecords::ToGraph(v0);
     // Shorten the cell's colour array to three entries.
     for (const auto& object : graph.objects())
@@ -266,7 +304,9 @@ TEST(StageFileRecords, EveryDamagedByteIsAcceptedOrRefusedCleanly) {
     v1.SavedGridInfo->Set(2, 1, TovUnitInfo_ToSave{eUnitType::Reflector, C::None, D::Left, true, false});
     TovDataManager v0;
     v0.GridInfo.emplace(2, 2);
-    v0.GridInfo->Set(1, 1, TovUnitInfo{});
+    TovUnitInfo spread;
+    spread.UnitType = eUnitType::ColorSpread;
+    v0.GridInfo->Set(1, 1, spread);
     TovDataHandler_V2 v2;
     v2.SavedGridInfo = SampleBoard();
     const TovStageObject stages[] = {SampleV3(), v2, v1, v0};
