@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/BoardTemplates.h"
+#include "content/EditorTools.h"
 #include "content/MainScene.h"
 #include "content/ShellScenes.h"
 #include "content/SoundBank.h"
@@ -15,6 +16,7 @@ void RegisterTemplates(platform::Engine& engine) {
     RegisterGridPanelTemplate(engine);
     RegisterBlendingTileTemplate(engine);
     RegisterUnitTemplates(engine);
+    RegisterSelectedBoxTemplate(engine);
     RegisterAudioManagerTemplate(engine);
 }
 

@@ -7,6 +7,7 @@
 #include "camera/TovCamera.h"
 #include "content/Board.h"
 #include "content/ClearEffect.h"
+#include "content/EditorTools.h"
 #include "content/ExitDialog.h"
 #include "content/InGameHud.h"
 #include "content/UnitMaterials.h"
@@ -109,6 +110,7 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     platform::GameObject* editorObject = engine.CreateObject("EditorManager");
     auto* editor = editorObject->AddComponent<TovEditorManager>();
     editor->Grid = grid;
+    BuildEditorTools(engine, grid, camera, userInput, editor);
 
     platform::GameObject* debugObject = engine.CreateObject("ScreenDebug");
     auto* screenDebug = debugObject->AddComponent<TovScreenDebug>();

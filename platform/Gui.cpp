@@ -645,6 +645,12 @@ Rect Gui::GetLayoutRect(const std::string& text, const GuiStyle& style) {
     return ToLocal(f->top(), r);
 }
 
+Vector2 Gui::CalcSize(const std::string& text, const GuiStyle& style) {
+    Impl* f = Frame("Gui::CalcSize");
+    if (!f) return {};
+    return NaturalSize(*f, text, style, 0);
+}
+
 // --- state -----------------------------------------------------------------------------------------
 
 void Gui::SetColor(Color color) {

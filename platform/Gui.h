@@ -140,6 +140,9 @@ public:
     static void BeginScrollView(Vector2& scroll, bool alwaysShowVertical = false, bool alwaysShowHorizontal = false);
     // Reserves the next layout rectangle for `text` in `style` and returns it.
     static Rect GetLayoutRect(const std::string& text, const GuiStyle& style);
+    // The size `text` takes in `style` (padding included, on one line), for
+    // callers that place controls at rectangles of their own.
+    static Vector2 CalcSize(const std::string& text, const GuiStyle& style);
 
     // --- state -------------------------------------------------------------------
     // Tint of everything drawn after it (like a colour multiplied into each control).

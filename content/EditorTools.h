@@ -1,0 +1,15 @@
+#pragma once
+// The editor's own objects in the main scene: the command bar with its file
+// browser, and the anchor of the selection boxes; plus the selection box
+// template "PreFab/Gizmos/SelectedBox". Call inside the scene build.
+class TovCamera;
+class TovEditorManager;
+class TovGrid;
+class TovUserInput;
+namespace platform { class Engine; }
+
+namespace content {
+void RegisterSelectedBoxTemplate(platform::Engine& engine);
+void BuildEditorTools(platform::Engine& engine, TovGrid* grid, TovCamera* camera, TovUserInput* userInput,
+                      TovEditorManager* editor);
+}  // namespace content
