@@ -1,12 +1,14 @@
 #include "content/UnitTemplates.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "content/UnitShell.h"
 #include "content/UnitTextures.h"
 #include "grid/TovColorRay.h"
 #include "grid/TovLineUVAni.h"
+#include "rules/TovUnitKindTraits.h"
 #include "units/TovGrowSpread.h"
 #include "units/TovUnitColorChange.h"
 #include "units/TovUnitColorRay.h"
@@ -315,19 +317,51 @@ GameObject* BuildGrowSpread(Engine& e) {
     return shell.root;
 }
 
+// ---------------------------------------------------------------- the reserved kinds
+
+// A kind kept for later: a plain unit with no behaviour, shown as a dim
+// stone with a slate cap so an author sees something stands there.
+GameObject* BuildReserved(Engine& e, const char* name) {
+    auto shell = BuildUnitShell<TovUnit>(e, name, {0.36f, false});
+    AddPiece(e, "Stone", shell.visual, SmoothRoundedBox(0.3f), LookMaterial(UnitLook::Stone), {0, 0.15f, 0},
+             {0.7f, 0.3f, 0.7f});
+    AddPiece(e, "Cap", shell.visual, SmoothRoundedBox(0.3f), LookMaterial(UnitLook::Slate), {0, 0.32f, 0},
+             {0.4f, 0.06f, 0.4f});
+    return shell.root;
+}
+
+Engine::TemplateBuilder TemplateBuilderOf(eUnitType kind) {
+    switch (kind) {
+        case eUnitType::Disabled: return BuildDisabled;
+        case eUnitType::ColorSpread: return BuildColorSpread;
+        case eUnitType::Colorable: return BuildColorableTemplate;
+        case eUnitType::ColorRay: return BuildColorRay;
+        case eUnitType::ColorChange: return BuildColorChange;
+        case eUnitType::MultipleColorSpread: return BuildMultipleColorSpread;
+        case eUnitType::Reflector: return BuildReflector;
+        case eUnitType::GrowSpread: return BuildGrowSpread;
+        case eUnitType::DrawPaint:
+        case eUnitType::RainbowColorable:
+        case eUnitType::RainbowSpread: {
+            const char* name = UnitTypeName(kind);
+            return [name](Engine& e) { return BuildReserved(e, name); };
+        }
+        default: return {};
+    }
+}
+
 }  // namespace
 
 std::string UnitTemplatePath(eUnitType type) { return std::string(TovUnitManager::kTemplateFolder) + UnitTypeName(type); }
 
 void RegisterUnitTemplates(Engine& engine) {
-    engine.RegisterTemplate(UnitTemplatePath(eUnitType::Disabled), BuildDisabled);
-    engine.RegisterTemplate(UnitTemplatePath(eUnitType::ColorSpread), BuildColorSpread);
-    engine.RegisterTemplate(UnitTemplatePath(eUnitType::Colorable), BuildColorableTemplate);
-    engine.RegisterTemplate(UnitTemplatePath(eUnitType::ColorRay), BuildColorRay);
-    engine.RegisterTemplate(UnitTemplatePath(eUnitType::ColorChange), BuildColorChange);
-    engine.RegisterTemplate(UnitTemplatePath(eUnitType::MultipleColorSpread), BuildMultipleColorSpread);
-    engine.RegisterTemplate(UnitTemplatePath(eUnitType::Reflector), BuildReflector);
-    engine.RegisterTemplate(UnitTemplatePath(eUnitType::GrowSpread), BuildGrowSpread);
+    // One template per kind a stage can hold, as the kind table lists them.
+    for (const TovUnitKindTraits& traits : AllKindTraits()) {
+        if (!traits.makeable) continue;
+        Engine::TemplateBuilder builder = TemplateBuilderOf(traits.kind);
+        if (!builder) throw std::logic_error(std::string("no unit template for kind ") + UnitTypeName(traits.kind));
+        engine.RegisterTemplate(UnitTemplatePath(traits.kind), std::move(builder));
+    }
 }
 
 }  // namespace content

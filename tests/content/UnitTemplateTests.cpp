@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "content/Board.h"
@@ -26,6 +27,7 @@
 #include "platform/Physics.h"
 #include "platform/Renderers.h"
 #include "platform/headless/HeadlessHost.h"
+#include "rules/TovUnitKindTraits.h"
 #include "units/TovGrowSpread.h"
 #include "units/TovPosAni.h"
 #include "units/TovUnitAnimator.h"
@@ -299,8 +301,26 @@ TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
         }
         ++x;
     }
-    for (T reserved : {T::DrawPaint, T::RainbowColorable, T::RainbowSpread})
-        EXPECT_FALSE(host.engine().HasTemplate(content::UnitTemplatePath(reserved))) << UnitTypeName(reserved);
+}
+
+// A stage may hold the reserved kinds: each has a template of the plain unit
+// class, which a load places like any block; it marks nothing and emits nothing.
+TEST(UnitTemplates, ReservedKindsArePlainInertUnits) {
+    platform::HeadlessHost host;
+    content::RegisterUnitTemplates(host.engine());
+    for (T reserved : {T::DrawPaint, T::RainbowColorable, T::RainbowSpread}) {
+        ASSERT_TRUE(host.engine().HasTemplate(content::UnitTemplatePath(reserved))) << UnitTypeName(reserved);
+        GameObject* object = host.engine().Instantiate(content::UnitTemplatePath(reserved));
+        ASSERT_NE(object, nullptr);
+        TovUnit* unit = object->GetComponent<TovUnit>();
+        ASSERT_NE(unit, nullptr) << UnitTypeName(reserved);
+        EXPECT_EQ(typeid(*unit), typeid(TovUnit)) << UnitTypeName(reserved);
+        EXPECT_FALSE(unit->IsCheckable());
+    }
+    // Every kind the kind table calls makeable has its template.
+    for (const TovUnitKindTraits& traits : AllKindTraits())
+        EXPECT_EQ(host.engine().HasTemplate(content::UnitTemplatePath(traits.kind)), traits.makeable)
+            << UnitTypeName(traits.kind);
 }
 
 // ---------------------------------------------------------------- flowers

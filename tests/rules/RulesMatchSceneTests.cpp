@@ -104,7 +104,7 @@ TovRulesBoard RandomBoard(std::mt19937& random) {
     const int units = pick(1, 45);
     for (int i = 0; i < units; ++i) {
         TovUnitInfo info;
-        info.UnitType = static_cast<eUnitType>(pick(1, 8));
+        info.UnitType = static_cast<eUnitType>(pick(1, 11));
         // Mostly the colours that mix, sometimes anything.
         static const eUnitColor kUsual[] = {eUnitColor::Red, eUnitColor::Yellow, eUnitColor::Green, eUnitColor::Blue,
                                             eUnitColor::Purple, eUnitColor::Orange, eUnitColor::Transparent};

@@ -199,6 +199,27 @@ TEST_F(StageHandler, AFileWhoseNoneRecordHoldsNonsenseLoadsEveryOtherCell) {
     EXPECT_EQ(grid->GetUnitType({1, 1}), eUnitType::ColorSpread);
 }
 
+TEST_F(StageHandler, ReservedKindsLoadAsInertBlocks) {
+    TovSavedGridInfo_V2 board(10, 10);
+    int x = 0;
+    for (eUnitType reserved : {eUnitType::DrawPaint, eUnitType::RainbowColorable, eUnitType::RainbowSpread}) {
+        TovUnitInfo_ToSave_V2 record;
+        record.UnitType = reserved;
+        record.UnitColor = C::Red;
+        board.Set(x++, 3, record);
+    }
+    TovDataHandler_V3().LoadGridData_FromGridInfo(board, plane());
+    EXPECT_EQ(LiveUnits(), 3);
+    EXPECT_EQ(grid->GetUnitType({0, 3}), eUnitType::DrawPaint);
+    EXPECT_EQ(grid->GetUnitType({1, 3}), eUnitType::RainbowColorable);
+    EXPECT_EQ(grid->GetUnitType({2, 3}), eUnitType::RainbowSpread);
+    EXPECT_FALSE(host.LogContains("PreFab is null!"));
+    grid->WriteToBlendingSystem();
+    grid->CheckAllUnitComplete();
+    EXPECT_FALSE(grid->IsColorableExist);  // none of them is a target
+    EXPECT_EQ(grid->BlendingSystem->GetColor({0, 3}), C::None);
+}
+
 TEST_F(StageHandler, AHugeDeclaredBoardLoadsOnlyTheCellsItHolds) {
     TovSavedGridInfo_V2 board(40000, 40000);
     TovUnitInfo_ToSave_V2 spread;

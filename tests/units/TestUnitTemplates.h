@@ -73,6 +73,9 @@ inline void RegisterTestUnitTemplates(Engine& engine) {
     auto reg = [&engine](eUnitType type, Engine::TemplateBuilder builder) {
         engine.RegisterTemplate(std::string("PreFab/Units/") + UnitTypeName(type), std::move(builder));
     };
+    // The reserved kinds: a plain unit, no behaviour.
+    for (eUnitType reserved : {eUnitType::DrawPaint, eUnitType::RainbowColorable, eUnitType::RainbowSpread})
+        reg(reserved, [reserved](Engine& e) { return &UnitRoot<TovUnit>(e, UnitTypeName(reserved))->gameObject(); });
     reg(eUnitType::Disabled, [](Engine& e) { return &UnitRoot<TovUnitDisable>(e, "Disabled")->gameObject(); });
     reg(eUnitType::ColorSpread, [](Engine& e) {
         auto* u = UnitRoot<TovUnitColorSpread>(e, "ColorSpread");

@@ -114,15 +114,15 @@ TEST_F(UnitFactory, CountDataListsKindsOneToElevenWithABreakAfterTen) {
 TEST_F(UnitFactory, MissingOrWrongTemplatesAreLoggedAndLeaveNoTrace) {
     const int serial = factory->m_UnitUniqueIndexCount;
     const size_t objects = host.engine().objectCount();
-    // DrawPaint has no template; kind 42 has no name either.
-    EXPECT_EQ(factory->CreateUnit_ByType(Info(eUnitType::DrawPaint, eUnitColor::Red)), nullptr);
+    // CountMax is no kind and has no template; kind 42 has no name either.
+    EXPECT_EQ(factory->CreateUnit_ByType(Info(eUnitType::CountMax, eUnitColor::Red)), nullptr);
     EXPECT_EQ(factory->CreateUnit_ByType(Info(static_cast<eUnitType>(42), eUnitColor::Red)), nullptr);
     EXPECT_TRUE(host.LogContains("PreFab is null!\nMayBe wrong prefab path"));
     host.engine().RegisterTemplate("PreFab/Units/RainbowSpread",
                                    [](platform::Engine& e) { return e.CreateObject("NotAUnit"); });
     EXPECT_EQ(factory->CreateUnit_ByType(Info(eUnitType::RainbowSpread, eUnitColor::Red)), nullptr);
     EXPECT_TRUE(host.LogContains("PreFab isn't TovUnit !\nMayBe wrong prefab"));
-    EXPECT_EQ(factory->GetUnitCount(eUnitType::DrawPaint), 0);
+    EXPECT_EQ(factory->GetUnitCount(eUnitType::CountMax), 0);
     EXPECT_EQ(factory->GetUnitCount(eUnitType::RainbowSpread), 0);
     EXPECT_EQ(factory->m_UnitUniqueIndexCount, serial);
     EXPECT_TRUE(factory->GetUnitList().empty());
