@@ -1,16 +1,20 @@
 #pragma once
 // The colour layer under the board: one tile per cell, rebuilt from scratch
-// by the grid after every change. The grid drives a rebuild: Reset(), then
-// pass 1 (SetBlockedInfo: blocking flags and mirrors) over the whole board,
-// then pass 2 (SetBlendingInfo: every source emits its colour), both in
-// scan order y outer, x inner. Emission order decides mixing results, since
-// the mixing rule keeps the first colour when no mixture is defined.
+// by the grid after every change. The colours themselves are the rules
+// core's (rules/TovColorLayer.h): this component keeps the core's layer for
+// the board and shows it on its tiles. A rebuild is Reset(), then pass 1
+// (SetBlockedInfo: blocking flags and mirrors) over the whole board, then
+// pass 2 (SetBlendingInfo: every source emits its colour), both in scan
+// order y outer, x inner; the grid runs all of it at once through
+// WriteBoard. Emission order decides mixing results, since the mixing rule
+// keeps the first colour when no mixture is defined.
 #include <vector>
 
 #include "grid/TovBlendingTile.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "rules/TovColorLayer.h"
 #include "units/TovPoint2D.h"
 #include "units/UnitTypes.h"
 
@@ -21,7 +25,13 @@ class TovBlendingSystem : public platform::Component {
 public:
     platform::Ref<platform::GameObject> Anchor_BlendingTile;
 
+    // The rules' layer of the board as last written; the tiles show it.
+    TovColorLayer Layer;
+
     void Initialize_BlendTiles(int GridSizeX, int GridSizeY, float tileOffset);
+    // One whole rebuild from `board` by the rules core, shown on the tiles.
+    // The ray lines end up in Layer.Rays (the grid hands them to its ray units).
+    void WriteBoard(const TovRulesBoard& board);
     void Reset();
 
     void SetBlockedInfo(TovPoint2D pos, TovUnit& unit);
@@ -46,13 +56,9 @@ public:
     int SizeY() const { return m_sizeY; }
 
 private:
-    static constexpr int kMaxRaySegments = 20;
-
-    void SetGrowSpreadBlocks(TovPoint2D pos, TovUnit& unit);
-    void PaintGrowSpread(TovPoint2D pos, TovUnit& unit);
-    void PaintNeighbours(TovPoint2D pos, eUnitColor color);
-    void EmitRays(TovPoint2D pos, TovUnit& unit, bool eachRayItsOwnColor);
-    void SetOwnTileColor(TovPoint2D pos, eUnitColor color);
+    // Copies the layer's cells onto the tiles (a tile's look changes with its colour).
+    void ShowLayerOnTiles();
+    void ShowOnTile(TovPoint2D pos);
 
     int m_sizeX = 0;
     int m_sizeY = 0;

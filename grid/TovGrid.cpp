@@ -110,6 +110,10 @@ void TovGrid::SwapUnit(TovUnit* FirstUnit, TovUnit* SecondUnit) {
         place.y = 0;
         unit->transform().localPosition = place;
     }
+    // Judged on the colours of the board after the swap: against the layer of
+    // before it, a target moved onto a painted cell would bloom, with sound and
+    // burst, and wilt again at the rebuild that follows.
+    WriteToBlendingSystem();
     CheckAllUnitComplete();
 }
 
@@ -144,11 +148,31 @@ void TovGrid::ForEachLiveUnit(F&& visit) {
             if (TovUnit* unit = Cell(x, y).get()) visit(TovPoint2D(x, y), *unit);
 }
 
+TovRulesBoard TovGrid::RulesBoard() const {
+    TovRulesBoard board(GridSizeX, GridSizeY);
+    const_cast<TovGrid*>(this)->ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) { board.Set(pos, unit.UnitInfo); });
+    return board;
+}
+
 void TovGrid::WriteToBlendingSystem() {
     if (!BlendingSystem) return;
     BlendingSystem->Reset();
-    ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) { BlendingSystem->SetBlockedInfo(pos, unit); });
-    ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) { BlendingSystem->SetBlendingInfo(pos, unit); });
+    // The rules core computes the layer; the tiles and ray lines show it.
+    BlendingSystem->WriteBoard(RulesBoard());
+    const std::vector<TovRayTrace>& traces = BlendingSystem->Layer.Rays;
+    size_t next = 0;
+    ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) {
+        auto* raySource = dynamic_cast<TovUnitColorRay*>(&unit);
+        if (!raySource) return;
+        raySource->ResetRays();
+        // The core records four lines for every ray kind, in scan order.
+        for (; next < traces.size() && traces[next].source == pos; ++next) {
+            const TovRayTrace& trace = traces[next];
+            raySource->SetColorToRays(trace.rayIndex, trace.RayColor);
+            if (TovColorRay* ray = raySource->Rays[static_cast<size_t>(trace.rayIndex)].get())
+                for (const TovPoint2D& p : trace.points) ray->AddPosInGrid(p);
+        }
+    });
     // Rays become lines only after every colour has been written.
     ForEachLiveUnit([&](TovPoint2D, TovUnit& unit) {
         if (auto* raySource = dynamic_cast<TovUnitColorRay*>(&unit)) raySource->SetUpRays();

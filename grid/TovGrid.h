@@ -1,8 +1,8 @@
 #pragma once
 // grid/: the board of the current stage and everything that works on it as
 // a whole — the grid controller, the picking plane that maps positions to
-// cells, the colour layer and the drawn ray lines. Depends on units/ and the
-// engine layer.
+// cells, the colour layer and the drawn ray lines. Depends on units/, the
+// rules core (rules/) and the engine layer.
 //
 // TovGrid holds one non-owning unit reference per cell ([x, y]); a cell
 // whose unit was destroyed counts as empty. Whole-board scans run y outer,
@@ -14,6 +14,7 @@
 #include "grid/TovPickingPlane.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "rules/TovRulesBoard.h"
 #include "units/TovPoint2D.h"
 #include "units/TovUnit.h"
 
@@ -62,7 +63,11 @@ public:
     void ShiftAllUnitToDown();
 
     // --- colour and completion ---
+    // Rebuilds the colour layer: the rules core blends the board's units, the
+    // tiles and the ray sources' lines show the result.
     void WriteToBlendingSystem();
+    // The live units' descriptions as the rules core's board.
+    TovRulesBoard RulesBoard() const;
     void ResetGridSystem();
     void ResetGame();
     void CheckAllUnitComplete();

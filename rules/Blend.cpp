@@ -68,178 +68,158 @@ int GrowStage(const TovUnitInfo& info, const TovColorLayer& layer) {
     return std::clamp(static_cast<int>(info.UnitDirection), 0, std::max(layer.SizeX(), layer.SizeY()) + 1);
 }
 
-class Rebuild {
-public:
-    Rebuild(const TovRulesBoard& board, TovColorLayer& layer, bool recordRays)
-        : board_(board), layer_(layer), recordRays_(recordRays) {}
+void SetMark(TovColorLayer& layer, TovPoint2D p, bool blocked, bool colorizeAndBlock, D reflect) {
+    if (!layer.Contains(p)) return;
+    TovLayerTile& tile = layer.Tile(p);
+    tile.IsBlocked = blocked;
+    tile.IsColorizeAndBlock = colorizeAndBlock;
+    tile.ReflectDir = reflect;
+}
 
-    void Run() {
-        if (layer_.SizeX() != board_.SizeX() || layer_.SizeY() != board_.SizeY())
-            layer_ = TovColorLayer(board_.SizeX(), board_.SizeY());
-        else
-            layer_.Reset();
-        ForEachUnit([this](TovPoint2D p, const TovUnitInfo& info) { Mark(p, info); });
-        ForEachUnit([this](TovPoint2D p, const TovUnitInfo& info) { Emit(p, info); });
-    }
+void SetOwnColor(TovColorLayer& layer, TovPoint2D p, C color) {
+    if (layer.Contains(p)) layer.Tile(p).Color = color;
+}
 
-private:
-    template <class F>
-    void ForEachUnit(F&& visit) {
-        for (int32_t y = 0; y < board_.SizeY(); ++y)
-            for (int32_t x = 0; x < board_.SizeX(); ++x) {
-                const TovUnitInfo& info = board_.Cell({x, y});
-                if (info.UnitType != eUnitType::None) visit(TovPoint2D{x, y}, info);
-            }
-    }
-
-    void SetMark(TovPoint2D p, bool blocked, bool colorizeAndBlock, D reflect) {
-        if (!layer_.Contains(p)) return;
-        TovLayerTile& tile = layer_.Tile(p);
-        tile.IsBlocked = blocked;
-        tile.IsColorizeAndBlock = colorizeAndBlock;
-        tile.ReflectDir = reflect;
-    }
-
-    // Pass 1: what the unit makes of its cell (a later unit in scan order overwrites).
-    void Mark(TovPoint2D p, const TovUnitInfo& info) {
-        switch (KindTraits(info.UnitType).mark) {
-            case eCellMark::Open: SetMark(p, false, false, D::None); break;
-            case eCellMark::Block: SetMark(p, true, true, D::None); break;
-            case eCellMark::PaintAndStop: SetMark(p, false, true, D::None); break;
-            case eCellMark::Mirror: SetMark(p, false, false, info.UnitDirection); break;
-            case eCellMark::GrowBlock: {
-                SetMark(p, true, true, D::None);
-                const bool vertical = GrowsVertically(info);
-                const int stage = GrowStage(info, layer_);
-                for (int i = 0; i < stage; ++i) {
-                    if (vertical) {
-                        SetMark({p.x, p.y + i}, true, true, D::None);
-                        SetMark({p.x, p.y - i}, true, true, D::None);
-                    } else {
-                        SetMark({p.x + i, p.y}, true, true, D::None);
-                        SetMark({p.x - i, p.y}, true, true, D::None);
-                    }
-                }
-                break;
-            }
-            case eCellMark::Unchanged: break;
+void PaintGrow(TovColorLayer& layer, TovPoint2D p, const TovUnitInfo& info) {
+    const C color = info.UnitColor;
+    const int stage = GrowStage(info, layer);
+    const int x = p.x, y = p.y;
+    if (GrowsVertically(info)) {
+        PaintCell(layer, {x - 1, y}, color, D::Left);
+        PaintCell(layer, {x + 1, y}, color, D::Right);
+        for (int i = 1; i < stage; ++i) {
+            PaintCell(layer, {x - 1, y - i}, color, D::Left);
+            PaintCell(layer, {x + 1, y - i}, color, D::Right);
+            PaintCell(layer, {x - 1, y + i}, color, D::Left);
+            PaintCell(layer, {x + 1, y + i}, color, D::Right);
         }
-    }
-
-    // Pass 2: what the unit emits.
-    void Emit(TovPoint2D p, const TovUnitInfo& info) {
-        switch (KindTraits(info.UnitType).emission) {
-            case eEmission::Nothing: break;
-            case eEmission::Neighbours:
-                Paint(p.Left(), info.UnitColor, D::Left);
-                Paint(p.Right(), info.UnitColor, D::Right);
-                Paint(p.Bottom(), info.UnitColor, D::Bottom);
-                Paint(p.Top(), info.UnitColor, D::Top);
-                SetOwnColor(p, info.UnitColor);
-                break;
-            case eEmission::Rays:
-            case eEmission::RaysEachColour: {
-                const bool eachOwn = KindTraits(info.UnitType).emission == eEmission::RaysEachColour;
-                const bool lines = recordRays_ && KindTraits(info.UnitType).isRaySource;
-                for (int k = 0; k < 4; ++k) {
-                    const C color = eachOwn ? info.MultipleColors[static_cast<size_t>(k)] : info.UnitColor;
-                    std::vector<TovPoint2D>* points = nullptr;
-                    if (lines) {
-                        layer_.Rays.push_back({p, k, color, {}});
-                        points = &layer_.Rays.back().points;
-                    }
-                    TraceRay(p, info.RayDirs[static_cast<size_t>(k)], color, points);
-                }
-                SetOwnColor(p, info.UnitColor);
-                break;
-            }
-            case eEmission::Grow: PaintGrow(p, info); break;
+        PaintCell(layer, {x, y - stage}, color, D::Bottom);
+        PaintCell(layer, {x, y + stage}, color, D::Top);
+    } else {
+        PaintCell(layer, {x, y - 1}, color, D::Bottom);
+        PaintCell(layer, {x, y + 1}, color, D::Top);
+        for (int i = 1; i < stage; ++i) {
+            PaintCell(layer, {x - i, y - 1}, color, D::Bottom);
+            PaintCell(layer, {x - i, y + 1}, color, D::Top);
+            PaintCell(layer, {x + i, y - 1}, color, D::Bottom);
+            PaintCell(layer, {x + i, y + 1}, color, D::Top);
         }
+        PaintCell(layer, {x + stage, y}, color, D::Right);
+        PaintCell(layer, {x - stage, y}, color, D::Left);
     }
+}
 
-    void SetOwnColor(TovPoint2D p, C color) {
-        if (layer_.Contains(p)) layer_.Tile(p).Color = color;
-    }
-
-    void Paint(TovPoint2D p, C color, D direction) {
-        if (!layer_.Contains(p)) return;
-        TovLayerTile& tile = layer_.Tile(p);
-        if (tile.IsBlocked) return;
-        tile.Color = BlendingColor(tile.Color, color);
-        const int slot = SideSlot(direction);
-        if (slot >= 0) tile.Slots[static_cast<size_t>(slot)] = color;
-    }
-
-    void PaintGrow(TovPoint2D p, const TovUnitInfo& info) {
-        const C color = info.UnitColor;
-        const int stage = GrowStage(info, layer_);
-        const int x = p.x, y = p.y;
-        if (GrowsVertically(info)) {
-            Paint({x - 1, y}, color, D::Left);
-            Paint({x + 1, y}, color, D::Right);
-            for (int i = 1; i < stage; ++i) {
-                Paint({x - 1, y - i}, color, D::Left);
-                Paint({x + 1, y - i}, color, D::Right);
-                Paint({x - 1, y + i}, color, D::Left);
-                Paint({x + 1, y + i}, color, D::Right);
-            }
-            Paint({x, y - stage}, color, D::Bottom);
-            Paint({x, y + stage}, color, D::Top);
-        } else {
-            Paint({x, y - 1}, color, D::Bottom);
-            Paint({x, y + 1}, color, D::Top);
-            for (int i = 1; i < stage; ++i) {
-                Paint({x - i, y - 1}, color, D::Bottom);
-                Paint({x - i, y + 1}, color, D::Top);
-                Paint({x + i, y - 1}, color, D::Bottom);
-                Paint({x + i, y + 1}, color, D::Top);
-            }
-            Paint({x + stage, y}, color, D::Right);
-            Paint({x - stage, y}, color, D::Left);
+template <class F>
+void ForEachUnit(const TovRulesBoard& board, F&& visit) {
+    for (int32_t y = 0; y < board.SizeY(); ++y)
+        for (int32_t x = 0; x < board.SizeX(); ++x) {
+            const TovUnitInfo& info = board.Cell({x, y});
+            if (info.UnitType != eUnitType::None) visit(TovPoint2D{x, y}, info);
         }
-    }
-
-    // One ray from `pos`; the cells where its line starts, turns and ends go to `points`.
-    void TraceRay(TovPoint2D pos, D direction, C color, std::vector<TovPoint2D>* points) {
-        auto record = [points](TovPoint2D q) {
-            if (points) points->push_back(q);
-        };
-        for (int depth = 0; depth < kMaxRaySegments && IsTravelDirection(direction); ++depth) {
-            record(pos);
-            TovPoint2D q = Step(pos, direction);
-            if (!layer_.Contains(q)) return;  // the first step leaves the board: only the start point
-            for (;;) {
-                const TovLayerTile& tile = layer_.Tile(q);
-                if (tile.IsBlocked) {
-                    record(q);
-                    return;
-                }
-                Paint(q, color, direction);
-                if (tile.IsColorizeAndBlock) {
-                    record(q);
-                    return;
-                }
-                if (tile.ReflectDir == D::Right || tile.ReflectDir == D::Left) {
-                    direction = Reflect(tile.ReflectDir, direction);
-                    pos = q;
-                    break;  // next segment from the mirror
-                }
-                const TovPoint2D next = Step(q, direction);
-                if (!layer_.Contains(next)) {
-                    record(q);  // the last cell of the board in this direction
-                    return;
-                }
-                q = next;
-            }
-        }
-    }
-
-    const TovRulesBoard& board_;
-    TovColorLayer& layer_;
-    bool recordRays_;
-};
+}
 
 }  // namespace
+
+void MarkCell(TovColorLayer& layer, TovPoint2D p, const TovUnitInfo& info) {
+    switch (KindTraits(info.UnitType).mark) {
+        case eCellMark::Open: SetMark(layer, p, false, false, D::None); break;
+        case eCellMark::Block: SetMark(layer, p, true, true, D::None); break;
+        case eCellMark::PaintAndStop: SetMark(layer, p, false, true, D::None); break;
+        case eCellMark::Mirror: SetMark(layer, p, false, false, info.UnitDirection); break;
+        case eCellMark::GrowBlock: {
+            SetMark(layer, p, true, true, D::None);
+            const bool vertical = GrowsVertically(info);
+            const int stage = GrowStage(info, layer);
+            for (int i = 0; i < stage; ++i) {
+                if (vertical) {
+                    SetMark(layer, {p.x, p.y + i}, true, true, D::None);
+                    SetMark(layer, {p.x, p.y - i}, true, true, D::None);
+                } else {
+                    SetMark(layer, {p.x + i, p.y}, true, true, D::None);
+                    SetMark(layer, {p.x - i, p.y}, true, true, D::None);
+                }
+            }
+            break;
+        }
+        case eCellMark::Unchanged: break;
+    }
+}
+
+void EmitFrom(TovColorLayer& layer, TovPoint2D p, const TovUnitInfo& info, bool recordRays) {
+    const TovUnitKindTraits& traits = KindTraits(info.UnitType);
+    switch (traits.emission) {
+        case eEmission::Nothing: break;
+        case eEmission::Neighbours:
+            PaintCell(layer, p.Left(), info.UnitColor, D::Left);
+            PaintCell(layer, p.Right(), info.UnitColor, D::Right);
+            PaintCell(layer, p.Bottom(), info.UnitColor, D::Bottom);
+            PaintCell(layer, p.Top(), info.UnitColor, D::Top);
+            SetOwnColor(layer, p, info.UnitColor);
+            break;
+        case eEmission::Rays:
+        case eEmission::RaysEachColour: {
+            const bool eachOwn = traits.emission == eEmission::RaysEachColour;
+            const bool lines = recordRays && traits.isRaySource;
+            for (int k = 0; k < 4; ++k) {
+                const C color = eachOwn ? info.MultipleColors[static_cast<size_t>(k)] : info.UnitColor;
+                std::vector<TovPoint2D>* points = nullptr;
+                if (lines) {
+                    layer.Rays.push_back({p, k, color, {}});
+                    points = &layer.Rays.back().points;
+                }
+                TraceRay(layer, p, info.RayDirs[static_cast<size_t>(k)], color, points, 0);
+            }
+            SetOwnColor(layer, p, info.UnitColor);
+            break;
+        }
+        case eEmission::Grow: PaintGrow(layer, p, info); break;
+    }
+}
+
+void PaintCell(TovColorLayer& layer, TovPoint2D p, eUnitColor color, eUnitDirection direction) {
+    if (!layer.Contains(p)) return;
+    TovLayerTile& tile = layer.Tile(p);
+    if (tile.IsBlocked) return;
+    tile.Color = BlendingColor(tile.Color, color);
+    const int slot = SideSlot(direction);
+    if (slot >= 0) tile.Slots[static_cast<size_t>(slot)] = color;
+}
+
+void TraceRay(TovColorLayer& layer, TovPoint2D pos, eUnitDirection direction, eUnitColor color,
+              std::vector<TovPoint2D>* points, int depth) {
+    auto record = [points](TovPoint2D q) {
+        if (points) points->push_back(q);
+    };
+    // One loop iteration per segment; a mirror starts the next one.
+    for (; depth < kMaxRaySegments && IsTravelDirection(direction); ++depth) {
+        record(pos);
+        TovPoint2D q = Step(pos, direction);
+        if (!layer.Contains(q)) return;  // the first step leaves the board: only the start point
+        for (;;) {
+            const TovLayerTile& tile = layer.Tile(q);
+            if (tile.IsBlocked) {
+                record(q);
+                return;
+            }
+            PaintCell(layer, q, color, direction);
+            if (tile.IsColorizeAndBlock) {
+                record(q);
+                return;
+            }
+            if (tile.ReflectDir == D::Right || tile.ReflectDir == D::Left) {
+                direction = Reflect(tile.ReflectDir, direction);
+                pos = q;
+                break;  // next segment from the mirror
+            }
+            const TovPoint2D next = Step(q, direction);
+            if (!layer.Contains(next)) {
+                record(q);  // the last cell of the board in this direction
+                return;
+            }
+            q = next;
+        }
+    }
+}
 
 eUnitColor BlendingColor(eUnitColor target, eUnitColor blend) {
     if (target == C::None) return blend;
@@ -267,7 +247,13 @@ eUnitColor BlendingColor(eUnitColor target, eUnitColor blend) {
 }
 
 void Blend(const TovRulesBoard& board, TovColorLayer& layer, bool recordRays) {
-    Rebuild(board, layer, recordRays).Run();
+    if (layer.SizeX() != board.SizeX() || layer.SizeY() != board.SizeY())
+        layer = TovColorLayer(board.SizeX(), board.SizeY());
+    else
+        layer.Reset();
+    // Every block is in place before any colour moves.
+    ForEachUnit(board, [&](TovPoint2D p, const TovUnitInfo& info) { MarkCell(layer, p, info); });
+    ForEachUnit(board, [&](TovPoint2D p, const TovUnitInfo& info) { EmitFrom(layer, p, info, recordRays); });
 }
 
 TovColorLayer Blend(const TovRulesBoard& board, bool recordRays) {

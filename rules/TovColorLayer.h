@@ -88,6 +88,19 @@ eUnitColor BlendingColor(eUnitColor target, eUnitColor blend);
 void Blend(const TovRulesBoard& board, TovColorLayer& layer, bool recordRays = true);
 TovColorLayer Blend(const TovRulesBoard& board, bool recordRays = true);
 
+// The steps of a rebuild, for callers that drive one cell at a time.
+// Pass 1 for the unit `info` standing at `p`: its blocking flags or mirror.
+void MarkCell(TovColorLayer& layer, TovPoint2D p, const TovUnitInfo& info);
+// Pass 2 for the unit at `p`: its emission (rays recorded only with `recordRays`).
+void EmitFrom(TovColorLayer& layer, TovPoint2D p, const TovUnitInfo& info, bool recordRays);
+// Paints one cell with a colour arriving travelling `direction` (nothing on a
+// blocked cell or outside the board).
+void PaintCell(TovColorLayer& layer, TovPoint2D p, eUnitColor color, eUnitDirection direction);
+// Traces one ray from `pos`, segment `depth` of at most kMaxRaySegments; the
+// cells where its line starts, turns and ends go to `points` (if given).
+void TraceRay(TovColorLayer& layer, TovPoint2D pos, eUnitDirection direction, eUnitColor color,
+              std::vector<TovPoint2D>* points, int depth);
+
 // Whether a target wanting `wanted` is satisfied by `onCell` on its cell.
 bool TargetSatisfied(eUnitColor wanted, eUnitColor onCell);
 // The completion test over every target of the board, against `layer`.

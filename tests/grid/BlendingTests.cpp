@@ -407,3 +407,35 @@ TEST(BlendingWithoutTiles, ABoardWhoseTilesAreMissingStillRebuildsSafely) {
     EXPECT_EQ(ray->Rays[0]->RayPosInGrid, (Points{{1, 1}, {9, 1}}));
     EXPECT_FALSE(grid->IsCompleteAllUnits);
 }
+
+// A swap is judged on the board after it: a target swapped onto the cell of
+// the spread that paints red must not bloom there for a moment (with sound
+// and burst) and wilt when the colours catch up.
+TEST_F(Blending, ASwapOntoAPaintedCellPlaysNoPrematureBloom) {
+    TovUnit* spread = Create(2, 2, Info(eUnitType::ColorSpread, C::Red, D::None, true));
+    TovUnit* target = Create(7, 7, Info(eUnitType::Colorable, C::Red, D::None, true));
+    ASSERT_TRUE(spread && target);
+    Rebuild();
+    ASSERT_EQ(ColorAt(2, 2), C::Red);
+    ASSERT_EQ(BlockCompleteSounds(), 0);
+    // What the play input does when both blocks have arrived.
+    grid->SwapUnit(target, spread);
+    EXPECT_FALSE(dynamic_cast<TovUnitColorable*>(target)->PrevCompleteState) << "bloomed on the old colours";
+    Rebuild();
+    EXPECT_EQ(BlockCompleteSounds(), 0);
+    EXPECT_FALSE(dynamic_cast<TovUnitColorable*>(target)->PrevCompleteState);
+    EXPECT_FALSE(grid->IsCompleteAllUnits);
+}
+
+// ... and a swap that does satisfy its target blooms it once, at the swap.
+TEST_F(Blending, ASwapThatSatisfiesATargetBloomsItOnce) {
+    Create(2, 2, Info(eUnitType::ColorSpread, C::Red, D::None));
+    TovUnit* stone = Create(3, 2, Info(eUnitType::Disabled, C::None, D::None, true));
+    TovUnit* target = Create(7, 7, Info(eUnitType::Colorable, C::Red, D::None, true));
+    Rebuild();
+    grid->SwapUnit(target, stone);
+    EXPECT_TRUE(dynamic_cast<TovUnitColorable*>(target)->PrevCompleteState);
+    EXPECT_TRUE(grid->IsCompleteAllUnits);
+    Rebuild();
+    EXPECT_EQ(BlockCompleteSounds(), 1);
+}

@@ -138,10 +138,9 @@ TEST(StageToolValidate, EveryFileOkExitsZeroAndWarnsAboutWhatTheGameWouldNotLike
          StageIn("TovDataHandler_V3",
                  {{5, 5, target},
                   {2, 2, V2Cell(eUnitType::None, eUnitColor::Red)},
-                  {3, 3, V2Cell(eUnitType::DrawPaint, eUnitColor::Red)}},
+                  {3, 3, V2Cell(eUnitType::DrawPaint, eUnitColor::Red)}},  // a reserved kind loads as it is
                  View()),
-         {"cell (2, 2) holds a record of kind None, which loading skips",
-          "DrawPaint at (3, 3) was not created (the game has no unit of that kind)"}},
+         {"cell (2, 2) holds a record of kind None, which loading skips"}},
         {"no-camera.tvp",
          StageIn("TovDataHandler_V3", PlayableStage()),
          {"camera rotation (RotW, RotX, RotY, RotZ) is not a unit quaternion"}},
