@@ -3,7 +3,7 @@
 // components. The desktop game takes them from the command line.
 #include <string>
 
-#include "app/TovProcess.h"
+#include "app/BuildPlatform.h"
 
 struct GameSettings {
     eExecMode ExecuteMode = eExecMode::Game;

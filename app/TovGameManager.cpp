@@ -3,11 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "app/TovProcess.h"
 #include "camera/TovCamera.h"
-#include "editor/TovInput_Select.h"
 #include "grid/TovGrid.h"
-#include "input/TovInput_InGame.h"
 #include "input/TovUserInput.h"
 #include "platform/Engine.h"
 #include "platform/FileFetch.h"
@@ -59,20 +56,15 @@ void TovGameManager::ResetGame() {
     MovesToClear = 0;
     MovesToClearPrev = 0;
     StartedTime = Now();
-    if (UserInput) {
-        if (UserInput->InputInGame) UserInput->InputInGame->Reset();
-        UserInput->NowInputMode = eInputMode::eInGame;
-        if (UserInput->InputSelect) UserInput->InputSelect->UnSelectAll();
-    }
+    if (UserInput) UserInput->StartPlay();
     if (Grid) {
-        Grid->IsCompleteAllUnits = false;
-        Grid->IsColorableExist = false;
+        Grid->ResetCompleteFlags();
         Grid->ResetGridSystem();
         Grid->ShowPickingPlane(false);
     }
     if (ScreenEffect) ScreenEffect->Reset();
     if (InGameUI) {
-        if (InGameUI->TouchToNextStage) InGameUI->TouchToNextStage->SetActive(false);
+        InGameUI->ShowTouchToNextStage(false);
         InGameUI->SetStageIndex(StageIndexNow);
         InGameUI->ShowMenuAndStageIndex(true);
     }
@@ -237,7 +229,7 @@ platform::Routine TovGameManager::ClearRoutine() {
         co_return;
     }
     engine().log().Info("GameManager - ClearRoutine : after WaitForSeconds(1)");
-    if (InGameUI && InGameUI->TouchToNextStage) InGameUI->TouchToNextStage->SetActive(true);
+    if (InGameUI) InGameUI->ShowTouchToNextStage(true);
     co_await platform::NextFrame{};
 }
 
@@ -246,15 +238,13 @@ platform::Routine TovGameManager::ClearRoutine() {
 void TovGameManager::OnMoveCompleted() {
     MovesToClear += 1;
     const bool crossed = (MovesToClearPrev < 20 && 20 <= MovesToClear) || (20 <= MovesToClearPrev && MovesToClearPrev < 50 && 50 <= MovesToClear);
-    if (crossed && TovProcess::Instance && TovProcess::Instance->Platform == ePlatform::GooglePlay && TovAchievement::Instance)
-        TovAchievement::Instance->CheckAllCondition(eAchievementCondition::MoveCount, MovesToClear, true);
+    if (crossed) TovAchievement::CheckOnThisPlatform(eAchievementCondition::MoveCount, MovesToClear, true);
     MovesToClearPrev = MovesToClear;
 }
 
 void TovGameManager::OnLoginPlatform() {
-    if (!TovProcess::Instance || TovProcess::Instance->Platform != ePlatform::GooglePlay) return;
-    if (TovAchievement::Instance && StageManager)
-        TovAchievement::Instance->CheckAllCondition(eAchievementCondition::StageClear, StageManager->MaxClearStageIndex, true);
+    if (StageManager)
+        TovAchievement::CheckOnThisPlatform(eAchievementCondition::StageClear, StageManager->MaxClearStageIndex, true);
 }
 
 // ---------------------------------------------------------------- queries and debug forwards

@@ -11,18 +11,6 @@
 #include "ui/TovSoundPlayer.h"
 #include "ui/TovUIInGame.h"
 
-const char* PlatformName(ePlatform platform) {
-    switch (platform) {
-        case ePlatform::GooglePlay: return "GooglePlay";
-        case ePlatform::iOS: return "iOS";
-        case ePlatform::Web_Kongregate: return "Web_Kongregate";
-        case ePlatform::Steam: return "Steam";
-        case ePlatform::NonSteamPC: return "NonSteamPC";
-        case ePlatform::NonGoogleAndroid: return "NonGoogleAndroid";
-    }
-    return nullptr;
-}
-
 void TovProcess::Awake() {
     Instance = this;
     GetPlatform = Platform;

@@ -5,6 +5,7 @@
 // every frame it turns the device's back, home and menu keys into menu actions.
 #include <string>
 
+#include "app/BuildPlatform.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -13,17 +14,13 @@ class TovEditorManager;
 class TovGameManager;
 class TovScreenDebug;
 
-enum class ePlatform : int32_t { GooglePlay = 0, iOS = 1, Web_Kongregate = 2, Steam = 3, NonSteamPC = 4, NonGoogleAndroid = 5 };
-enum class eExecMode : int32_t { Editor = 0, Game = 1 };
-
-const char* PlatformName(ePlatform platform);
-
 class TovProcess : public platform::Component {
 public:
     eExecMode ExecuteMode = eExecMode::Game;
     bool IsDevBuild = false;
     ePlatform Platform = ePlatform::NonSteamPC;
-    static inline ePlatform GetPlatform = ePlatform::NonSteamPC;
+    // The build platform for every folder: the same value as TovBuildPlatform::Current.
+    static inline ePlatform& GetPlatform = TovBuildPlatform::Current;
     std::string UUID;
     int32_t GridSize = 10;
     platform::Ref<TovGrid> Floor;

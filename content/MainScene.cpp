@@ -92,7 +92,10 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
 
     platform::GameObject* managerObject = engine.CreateObject("GameManager");
     // The game manager finds the stage records on its own object when it is created.
-    managerObject->AddComponent<TovStageManager>();
+    auto* stageManager = managerObject->AddComponent<TovStageManager>();
+    stageManager->CheckStageClearAchievements = [](int32_t maxClearStageIndex) {
+        TovAchievement::CheckOnThisPlatform(eAchievementCondition::StageClear, maxClearStageIndex, false);
+    };
     auto* gameManager = managerObject->AddComponent<TovGameManager>();
     gameManager->StageIndexMax = settings.StageIndexMax;
     gameManager->Grid = grid;
@@ -106,6 +109,12 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
         if (ui) ui->OnStageLoadFailed();
     };
     inputInGame->GameManager = gameManager;
+    inputInGame->OnMoveCompleted = [gm = platform::Ref<TovGameManager>(gameManager)] {
+        if (gm) gm->OnMoveCompleted();
+    };
+    inputInGame->OnClickMenuCancel = [ui = platform::Ref<TovUIInGame>(inGameUI)] {
+        if (ui) ui->OnClickMenuCancel();
+    };
 
     platform::GameObject* editorObject = engine.CreateObject("EditorManager");
     auto* editor = editorObject->AddComponent<TovEditorManager>();

@@ -33,6 +33,11 @@ public:
     bool IsColorableExist = false;
 
     void Awake() override;
+    // A stage starts: no completion seen yet, no target known.
+    void ResetCompleteFlags() {
+        IsCompleteAllUnits = false;
+        IsColorableExist = false;
+    }
 
     // --- set-up and display ---
     void InitializeGrid(int gridSize);

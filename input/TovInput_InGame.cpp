@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/TovGameManager.h"
 #include "grid/TovGrid.h"
 #include "input/TovUserInput.h"
 #include "platform/Camera.h"
@@ -14,12 +13,18 @@
 #include "platform/Engine.h"
 #include "platform/UiRoot.h"
 #include "ui/TovSoundPlayer.h"
-#include "ui/TovUIInGame.h"
 #include "units/TovUnit.h"
 
 namespace {
 
 TovSoundPlayer* Sound() { return TovSoundPlayer::Instance; }
+
+// A copy runs, so a callback that changes the scene cannot pull itself away.
+void Report(const std::function<void()>& callback) {
+    if (!callback) return;
+    const std::function<void()> run = callback;
+    run();
+}
 
 // The pointer: the first touch when a finger is down, else the mouse.
 platform::Vector3 PointerPosition(const platform::Input& input) {
@@ -94,7 +99,7 @@ void TovInput_InGame::Check_UnitPicking() {
         if (Check_Select(picked)) PickedUnit = picked;
         if (!picked || picked->IsDisable()) {
             Unselect();
-            if (TovUIInGame::Instance) TovUIInGame::Instance->OnClickMenuCancel();
+            Report(OnClickMenuCancel);
             if (Sound()) Sound()->PlayMenuClick();
         } else if (picked->CanSwitch()) {
             // Movable wins over rotatable: such a block is picked up, never turned.
@@ -105,7 +110,7 @@ void TovInput_InGame::Check_UnitPicking() {
             if (Sound()) Sound()->PlayPickUp();
         } else if (picked->CanRotate()) {
             picked->RotateToNextDirection();
-            if (GameManager) GameManager->OnMoveCompleted();
+            Report(OnMoveCompleted);
             if (Sound()) Sound()->PlayRotation(picked->UnitInfo.UnitType, picked->UnitInfo.UnitDirection);
         }
     }
@@ -123,7 +128,7 @@ void TovInput_InGame::OnSwapFinished() {
         Grid->CheckAllUnitComplete();
     }
     if (UserInput) UserInput->Block(false);  // back to the mode the swap interrupted
-    if (GameManager) GameManager->OnMoveCompleted();
+    Report(OnMoveCompleted);
 }
 
 // ---------------------------------------------------------------- tapping helpers

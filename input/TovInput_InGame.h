@@ -5,6 +5,7 @@
 // turns it; any other tap puts the held block down. After every handled tap
 // the colour layer is rebuilt and the targets evaluated, so the stage-clear
 // watch always sees the board as it is. Runs only in the eInGame mode.
+#include <functional>
 #include <optional>
 
 #include "platform/Component.h"
@@ -39,7 +40,12 @@ public:
     platform::RaycastHit LeftClickHit{};
     platform::Vector3 TouchPoint{};
     platform::Ref<TovGrid> Grid;
-    platform::Ref<TovGameManager> GameManager;
+    platform::Ref<TovGameManager> GameManager;  // the game flow, set in the scene
+    // What the handler reports upwards, wired by the scene: one move made
+    // (the game flow counts it), and a tap that reached no selectable block
+    // (the in-game menu closes).
+    std::function<void()> OnMoveCompleted;
+    std::function<void()> OnClickMenuCancel;
 
     // Forgets both blocks and puts the held one down.
     void Reset();

@@ -69,6 +69,11 @@ void TovUserInput::ResetUserInput() {
     if (InputInGame) InputInGame->Reset();
 }
 
+void TovUserInput::StartPlay() {
+    ResetUserInput();
+    SetInputMode(eInputMode::eInGame);
+}
+
 void TovUserInput::ChangeInputMode() {
     const int next = static_cast<int>(NowInputMode) + 1;
     NowInputMode = next > static_cast<int>(eInputMode::eInGame) ? eInputMode::eCreateUnit : static_cast<eInputMode>(next);

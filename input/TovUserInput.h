@@ -39,6 +39,9 @@ public:
     // Blocks do not nest: a second Block(true) remembers eBlocked.
     void Block(bool isBlocked);
     void ResetUserInput();
+    // A stage starts in play: the play handler forgets its blocks, the mode
+    // becomes eInGame and the selection handler drops its selection.
+    void StartPlay();
     // eCreateUnit → eSelectUnit → eBlocked → eInGame → eCreateUnit.
     void ChangeInputMode();
     void SetCreateSize(int x, int y);

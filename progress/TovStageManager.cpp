@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "app/TovProcess.h"
+#include "app/BuildPlatform.h"
 #include "platform/Engine.h"
 #include "progress/TovSaver_Prefs.h"
 #include "progress/TovSaver_SteamCloud.h"
@@ -22,7 +22,7 @@ void TovStageManager::Initialize(int stageIndexMax) {
         if (i > 0) StageInfoAll[i]->Index = static_cast<int32_t>(i);
     }
 
-    if (TovProcess::GetPlatform == ePlatform::Steam)
+    if (TovBuildPlatform::Current == ePlatform::Steam)
         DataSaver = std::make_unique<TovSaver_SteamCloud>(engine().log());
     else
         DataSaver = std::make_unique<TovSaver_Prefs>(engine().prefs(), engine().log());
@@ -56,8 +56,7 @@ void TovStageManager::SaveStageInfo(const TovStageInfo& stageInfo) {
     TrySave([&] { DataSaver->SaveStageInfo(stageInfo.Index, stageInfo.IsClear, LastStageIndex); });
     if (!stageInfo.IsClear) return;
     MaxClearStageIndex = std::max(MaxClearStageIndex, stageInfo.Index);
-    if (TovProcess::GetPlatform == ePlatform::GooglePlay && CheckStageClearAchievements)
-        CheckStageClearAchievements(MaxClearStageIndex);
+    if (CheckStageClearAchievements) CheckStageClearAchievements(MaxClearStageIndex);
 }
 
 void TovStageManager::SaveLastStageIndex(int index) {

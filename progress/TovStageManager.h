@@ -33,9 +33,10 @@ public:
     std::unique_ptr<TovISaver> DataSaver;
     int32_t MaxClearStageIndex = 0;  // highest cleared stage number; 0 when none
 
-    // Called after a recorded clear on GooglePlay with MaxClearStageIndex; the
-    // achievements component sets it (it checks StageClear, exact match only).
-    static inline std::function<void(int32_t maxClearStageIndex)> CheckStageClearAchievements;
+    // Called after every recorded clear with MaxClearStageIndex; the scene
+    // wires it to the achievements (StageClear, exact match only, on the
+    // platforms that report achievements).
+    std::function<void(int32_t maxClearStageIndex)> CheckStageClearAchievements;
 
     // Builds the records and loads or creates the saved progress. Saved
     // progress that cannot be read is moved aside and play starts afresh.

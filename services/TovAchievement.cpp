@@ -1,19 +1,16 @@
 #include "services/TovAchievement.h"
 
-#include "app/TovProcess.h"
-#include "progress/TovStageManager.h"
+#include "app/BuildPlatform.h"
 
-void TovAchievement::Awake() {
-    Instance = this;
-    TovStageManager::CheckStageClearAchievements = [](int32_t maxClearStageIndex) {
-        if (Instance) Instance->CheckAllCondition(eAchievementCondition::StageClear, maxClearStageIndex, false);
-    };
+void TovAchievement::CheckOnThisPlatform(eAchievementCondition condition, int value, bool allowGreaterValue) {
+    if (TovBuildPlatform::Current != ePlatform::GooglePlay || !Instance) return;
+    Instance->CheckAllCondition(condition, value, allowGreaterValue);
 }
 
+void TovAchievement::Awake() { Instance = this; }
+
 void TovAchievement::OnDestroy() {
-    if (Instance != this) return;
-    Instance = nullptr;
-    TovStageManager::CheckStageClearAchievements = nullptr;
+    if (Instance == this) Instance = nullptr;
 }
 
 void TovAchievement::CheckAllCondition(eAchievementCondition condition, int value, bool allowGreaterValue) {
@@ -31,6 +28,6 @@ bool TovAchievement::CheckCondition(const TovAchievementInfo& info, int value, b
 }
 
 void TovAchievement::ExecuteAchievement(const TovAchievementInfo& /*info*/, int /*value*/) {
-    if (TovProcess::GetPlatform != ePlatform::GooglePlay) return;
+    if (TovBuildPlatform::Current != ePlatform::GooglePlay) return;
     // The unlock and step calls go through APIManager, which this build does not have yet.
 }

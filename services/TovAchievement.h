@@ -1,6 +1,7 @@
 #pragma once
 // services/: achievements and the façade over the platform's social-gaming
-// service. Depends on app/ (the build's platform) and the engine layer. To
+// service. Depends on app/BuildPlatform.h (the build's platform) and the
+// engine layer. To
 // add an achievement condition: extend eAchievementCondition and call
 // CheckAllCondition where the condition can change.
 //
@@ -33,7 +34,11 @@ public:
     // The table, in its own order.
     std::vector<TovAchievementInfo> ACHs;
 
-    // Also takes the stage records' after-clear check (StageClear, exact match).
+    // The one way the game reports progress towards achievements: checks
+    // `condition` against `value` when this build reports achievements
+    // (GooglePlay) and an achievements component exists; otherwise nothing.
+    static void CheckOnThisPlatform(eAchievementCondition condition, int value, bool allowGreaterValue);
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -173,11 +173,13 @@ void TovUIInGame::OnClickRightArrow() {
     ChangeStageBehindCurtain([](TovGameManager& gm, std::function<void()> done, int) { gm.GoToNextStage(std::move(done)); }, 0);
 }
 
+void TovUIInGame::ShowTouchToNextStage(bool isShow) { Show(TouchToNextStage, isShow); }
+
 void TovUIInGame::OnClickNextStage() {
     if (InputMode == eInputMode::Locked) return;
     InputMode = eInputMode::Locked;
     if (GameManager && GameManager->ScreenEffect) GameManager->ScreenEffect->Reset();
-    if (TouchToNextStage) TouchToNextStage->SetActive(false);
+    ShowTouchToNextStage(false);
     ChangeStageBehindCurtain([](TovGameManager& gm, std::function<void()> done, int) { gm.GoToNextStage(std::move(done)); }, 0);
 }
 

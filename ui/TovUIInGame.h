@@ -84,7 +84,8 @@ public:
     void OnClickExit();
     void OnClickGetMossvale();
 
-    // The TouchToNextStage target.
+    // The TouchToNextStage target: shown after a clear, hidden at every stage start.
+    void ShowTouchToNextStage(bool isShow);
     void OnClickNextStage();
     // The stage being loaded could not be read: lifts the curtain if it is down.
     void OnStageLoadFailed();

@@ -488,17 +488,24 @@ TEST_F(GameFlow, StageArrowsFollowTheGatesWhileTheMenuIsOpen) {
     EXPECT_EQ(arrows(), std::make_pair(true, false));
 }
 
-TEST_F(GameFlow, AClearOnGooglePlayChecksTheStageClearAchievements) {
+TEST_F(GameFlow, AClearChecksTheStageClearAchievementsOnGooglePlayOnly) {
     SetStage(1, stages::CompleteOnLoad());
     SetSavedStage(1);
-    Start(1, ePlatform::GooglePlay);
-    RecordingAchievement* achievements = ReplaceAchievements(host.engine());
-    gm->GoToStage(nullptr, 1);
-    while (gm->GameState == eGameState::Playing) host.Step();
-    ASSERT_EQ(achievements->checks.size(), 1u);
-    EXPECT_EQ(achievements->checks[0].condition, eAchievementCondition::StageClear);
-    EXPECT_EQ(achievements->checks[0].value, 1);
-    EXPECT_FALSE(achievements->checks[0].allowGreaterValue);  // after a clear: exact match only
+    for (ePlatform platform : {ePlatform::GooglePlay, ePlatform::NonGoogleAndroid, ePlatform::Steam}) {
+        SCOPED_TRACE(PlatformName(platform));
+        Start(1, platform);
+        RecordingAchievement* achievements = ReplaceAchievements(host.engine());
+        gm->GoToStage(nullptr, 1);
+        while (gm->GameState == eGameState::Playing) host.Step();
+        if (platform != ePlatform::GooglePlay) {
+            EXPECT_TRUE(achievements->checks.empty());
+            continue;
+        }
+        ASSERT_EQ(achievements->checks.size(), 1u);
+        EXPECT_EQ(achievements->checks[0].condition, eAchievementCondition::StageClear);
+        EXPECT_EQ(achievements->checks[0].value, 1);
+        EXPECT_FALSE(achievements->checks[0].allowGreaterValue);  // after a clear: exact match only
+    }
 }
 
 TEST_F(GameFlow, AStageLoadedDuringTheClearWaitsEndsTheSequence) {

@@ -66,20 +66,13 @@ TEST_F(StageRecords, MaxClearStageIndexIsTheHighestCleared) {
     EXPECT_EQ(again.manager->MaxClearStageIndex, 7);
 }
 
-TEST_F(StageRecords, AchievementsAreCheckedAfterAClearOnGooglePlayOnly) {
+TEST_F(StageRecords, EveryRecordedClearReportsTheHighestClearedStage) {
     std::vector<int> checked;
-    TovStageManager::CheckStageClearAchievements = [&](int value) { checked.push_back(value); };
-    {
-        Launch game(ePlatform::GooglePlay, prefsFile(), 5);
-        game.manager->SaveStageInfo(4, true, 1, 1);
-        game.manager->SaveStageInfo(2, true, 1, 1);
-        game.manager->SaveStageInfo(5, false, 1, 1);
-    }
-    {
-        Launch other(ePlatform::NonGoogleAndroid, prefsFile(), 5);
-        other.manager->SaveStageInfo(5, true, 1, 1);
-    }
-    TovStageManager::CheckStageClearAchievements = nullptr;
+    Launch game(ePlatform::NonGoogleAndroid, prefsFile(), 5);
+    game.manager->CheckStageClearAchievements = [&](int value) { checked.push_back(value); };
+    game.manager->SaveStageInfo(4, true, 1, 1);
+    game.manager->SaveStageInfo(2, true, 1, 1);
+    game.manager->SaveStageInfo(5, false, 1, 1);  // no clear: nothing to report
     EXPECT_EQ(checked, (std::vector<int>{4, 4}));
 }
 
