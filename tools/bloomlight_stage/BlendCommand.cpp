@@ -1,8 +1,8 @@
-// blend FILE: loads the stage onto a fresh board as the game does, rebuilds
-// the colour layer once, runs the completion test and prints the result.
+// blend FILE: the board the game's load makes of the stage, its colour layer
+// rebuilt once by the rules core and the completion test, printed. No engine.
 #include "tools/bloomlight_stage/Command.h"
-#include "tools/bloomlight_stage/HeadlessStage.h"
 #include "tools/bloomlight_stage/Json.h"
+#include "tools/bloomlight_stage/RulesStage.h"
 #include "tools/bloomlight_stage/StageInput.h"
 
 namespace stagetool {
@@ -11,11 +11,11 @@ namespace {
 int RunBlend(Invocation& invocation) {
     ExpectArgs(invocation, 1, 1);
     const LoadedStage loaded = LoadStage(invocation.args[0]);
-    HeadlessStage stage;
-    for (const std::string& note : FirstNotes(stage.Load(loaded.stage)))
-        Warn(invocation, invocation.args[0] + ": " + note);
-    stage.RebuildAndCheck();
-    invocation.out << json::Write(stage.BlendReport()) << "\n";
+    std::vector<std::string> notes;
+    const TovRulesBoard board = LoadedBoard(loaded.stage, notes);
+    for (const std::string& note : FirstNotes(notes)) Warn(invocation, invocation.args[0] + ": " + note);
+    const TovColorLayer layer = rules::Blend(board);
+    invocation.out << json::Write(BlendReport(board, layer)) << "\n";
     return kExitOk;
 }
 

@@ -8,8 +8,8 @@
 //   FloatText.h     32-bit floats as text that reads back bit for bit
 //   StageJson.h     stage records <-> the tool's JSON, enum names
 //   StageInput.h    FILE arguments: a stage file of any format, or its JSON
-//   HeadlessStage.h a fresh 10 x 10 board with the game's real templates,
-//                   loaded as the game loads a stage; the blend report
+//   RulesStage.h    the board the game's load makes of a stage, by the rules
+//                   core (no engine); the blend report
 //   <Name>Command.cpp  one file per subcommand
 //
 // To add a subcommand: write NameCommand.cpp defining `Command NameCommand()`

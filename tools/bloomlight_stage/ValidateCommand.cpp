@@ -9,10 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "grid/TovGrid.h"
 #include "tools/bloomlight_stage/Command.h"
 #include "tools/bloomlight_stage/FloatText.h"
-#include "tools/bloomlight_stage/HeadlessStage.h"
+#include "tools/bloomlight_stage/RulesStage.h"
 #include "tools/bloomlight_stage/StageInput.h"
 
 namespace stagetool {
@@ -74,11 +73,11 @@ std::vector<std::string> Warnings(const TovStageObject& stage) {
         warnings.push_back("legacy format " + std::string(StageRecords::RootClassName(stage)) +
                            ": the game loads only TovDataHandler_V3 stages");
 
-    // What the game's load makes of it.
-    HeadlessStage board;
-    for (std::string& note : FirstNotes(board.Load(stage))) warnings.push_back(std::move(note));
-    board.RebuildAndCheck();
-    if (board.grid().IsCompleteAllUnits)
+    // What the game's load makes of it, by the rules core.
+    std::vector<std::string> notes;
+    const TovRulesBoard board = LoadedBoard(stage, notes);
+    for (std::string& note : FirstNotes(notes)) warnings.push_back(std::move(note));
+    if (rules::CheckCompletion(board, rules::Blend(board, false)).IsCompleteAllUnits)
         warnings.push_back("the stage is complete as loaded: it clears at once, with 0 moves");
     return warnings;
 }
