@@ -29,7 +29,7 @@ Played Play(const fs::path& stage, const std::string& moves) {
     Played played{RunTool({"play", stage.string(), "--moves", moves}, scratch), {}};
     if (played.run.exitCode == 0) {
         std::string error;
-        auto parsed = JsonReader(played.run.out).Parse(error);
+        auto parsed = ParseJson(played.run.out, error);
         EXPECT_TRUE(parsed) << error << "\n" << played.run.out;
         if (parsed) played.result = *parsed;
     }
@@ -37,9 +37,9 @@ Played Play(const fs::path& stage, const std::string& moves) {
 }
 
 bool Flag(const Json& result, const char* name) {
-    const Json* v = result.Find(name);
-    EXPECT_TRUE(v && v->kind == Json::Kind::Bool) << name << " missing";
-    return v && v->boolean;
+    const Json* v = result.find(name);
+    EXPECT_TRUE(v && v->isBool()) << name << " missing";
+    return v && v->boolValue();
 }
 
 // The moves text without its last move.
@@ -66,15 +66,15 @@ TEST_P(PlayedStage, ItsSolutionClearsItInTheGame) {
     ASSERT_TRUE(parsed) << error;
     const Played played = Play(Source(), moves);
     ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
-    const Json* count = played.result.Find("moves");
+    const Json* count = played.result.find("moves");
     ASSERT_NE(count, nullptr);
-    EXPECT_EQ(static_cast<size_t>(count->number), parsed->size());
+    EXPECT_EQ(static_cast<size_t>(Number(*count)), parsed->size());
     EXPECT_TRUE(Flag(played.result, "cleared")) << played.run.out;
     EXPECT_TRUE(Flag(played.result, "IsCompleteAllUnits"));
-    const Json* targets = played.result.Find("targets");
+    const Json* targets = played.result.find("targets");
     ASSERT_NE(targets, nullptr);
-    EXPECT_FALSE(targets->items.empty());
-    for (const Json& t : targets->items) EXPECT_TRUE(t.Find("satisfied")->boolean) << played.run.out;
+    EXPECT_FALSE(targets->items().empty());
+    for (const Json& t : targets->items()) EXPECT_TRUE(t.find("satisfied")->boolValue()) << played.run.out;
 }
 
 TEST_P(PlayedStage, IsNotClearedAsItLoadsNorOneMoveShort) {
@@ -169,7 +169,7 @@ TEST_F(PlayRefusal, ASwapNamingADisabledBlockFirstIsTappedInThePlayersOrder) {
     // A disabled block is floor to a first tap, so the spread is picked up first.
     Played played = Play(board, "swap 2,2 4,5; swap 2,2 5,5");
     ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
-    EXPECT_EQ(played.result.Find("moves")->number, 2);
+    EXPECT_EQ(Number(*played.result.find("moves")), 2);
     EXPECT_FALSE(Flag(played.result, "cleared"));
 }
 

@@ -1,7 +1,7 @@
 // blend FILE: the board the game's load makes of the stage, its colour layer
 // rebuilt once by the rules core and the completion test, printed. No engine.
 #include "tools/bloomlight_stage/Command.h"
-#include "tools/bloomlight_stage/Json.h"
+#include "json/Json.h"
 #include "tools/bloomlight_stage/RulesStage.h"
 #include "tools/bloomlight_stage/StageInput.h"
 

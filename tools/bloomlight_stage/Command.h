@@ -4,8 +4,8 @@
 //
 //   Command.h       a subcommand's shape, the two error kinds, exit codes
 //   Dispatcher.cpp  the list of subcommands, usage, error reporting
-//   Json.h          the JSON model (strict reader, stable writer)
-//   FloatText.h     32-bit floats as text that reads back bit for bit
+//   (json/Json.h    the JSON model, a library of its own: strict reader,
+//                   stable writer, floats as text that reads back bit for bit)
 //   StageJson.h     stage records <-> the tool's JSON, enum names
 //   StageInput.h    FILE arguments: a stage file of any format, or its JSON
 //   RulesStage.h    the board the game's load makes of a stage, by the rules

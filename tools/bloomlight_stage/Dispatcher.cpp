@@ -7,7 +7,7 @@
 
 #include "stagedata/nrbf/Errors.h"
 #include "tools/bloomlight_stage/Command.h"
-#include "tools/bloomlight_stage/Json.h"
+#include "json/Json.h"
 
 // Every subcommand, in the order the help text lists them. Each lives in its
 // own file as `Command NameCommand()`; add a line here to add one.

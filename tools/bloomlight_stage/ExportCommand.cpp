@@ -1,6 +1,6 @@
 // export FILE: the stage as JSON on stdout.
 #include "tools/bloomlight_stage/Command.h"
-#include "tools/bloomlight_stage/Json.h"
+#include "json/Json.h"
 #include "tools/bloomlight_stage/StageInput.h"
 #include "tools/bloomlight_stage/StageJson.h"
 

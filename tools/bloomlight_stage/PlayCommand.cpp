@@ -31,7 +31,7 @@
 #include "rules/TovMove.h"
 #include "stagedata/StageRecords.h"
 #include "tools/bloomlight_stage/Command.h"
-#include "tools/bloomlight_stage/Json.h"
+#include "json/Json.h"
 #include "tools/bloomlight_stage/StageInput.h"
 #include "tools/bloomlight_stage/StageJson.h"
 #include "units/TovUnit.h"

@@ -9,7 +9,7 @@
 
 #include "rules/Rules.h"
 #include "stagedata/StageRecords.h"
-#include "tools/bloomlight_stage/Json.h"
+#include "json/Json.h"
 
 namespace stagetool {
 

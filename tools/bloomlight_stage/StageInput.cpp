@@ -8,7 +8,7 @@
 
 #include "platform/Files.h"
 #include "tools/bloomlight_stage/Command.h"
-#include "tools/bloomlight_stage/Json.h"
+#include "json/Json.h"
 #include "tools/bloomlight_stage/StageJson.h"
 
 namespace stagetool {

@@ -24,7 +24,7 @@
 #include "camera/eCameraMode.h"
 #include "stagedata/StageRecords.h"
 #include "stagedata/TovCameraInfo_ToSave.h"
-#include "tools/bloomlight_stage/Json.h"
+#include "json/Json.h"
 #include "units/TovUnitInfo.h"
 #include "units/UnitTypes.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/bloomlight_stage/Command.h"
-#include "tools/bloomlight_stage/FloatText.h"
+#include "json/FloatText.h"
 #include "tools/bloomlight_stage/RulesStage.h"
 #include "tools/bloomlight_stage/StageInput.h"
 
@@ -53,7 +53,7 @@ void CheckCamera(const TovCameraInfo_ToSave& c, std::vector<std::string>& warnin
     if (std::fabs(length - 1.0) > 1e-3)
         warnings.push_back("camera rotation (RotW, RotX, RotY, RotZ) is not a unit quaternion");
     if (c.IsOrthographic && !(c.OrthographicSize > 0))
-        warnings.push_back("camera is orthographic with OrthographicSize " + FloatToText(c.OrthographicSize));
+        warnings.push_back("camera is orthographic with OrthographicSize " + json::FloatToText(c.OrthographicSize));
 }
 
 std::vector<std::string> Warnings(const TovStageObject& stage) {

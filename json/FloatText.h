@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace stagetool {
+namespace json {
 
 std::string FloatToText(float value);
 
@@ -18,4 +18,4 @@ std::optional<float> NumberTextToFloat(std::string_view text);
 // "NaN", "Infinity", "-Infinity" -> the value; nothing for any other text.
 std::optional<float> SpecialFloatName(std::string_view text);
 
-}  // namespace stagetool
+}  // namespace json

@@ -1,7 +1,8 @@
 #pragma once
-// A small JSON model for the stage tool: a reader that is strict (RFC 8259,
-// no duplicate keys, bounded nesting, valid UTF-8) and a writer with one
-// stable layout, so tool output can be compared byte for byte.
+// json/: the one JSON model of the stage tool and the tests: a reader that
+// is strict (RFC 8259, no duplicate keys, bounded nesting, valid UTF-8,
+// errors by line and column) and a writer with one stable layout, so tool
+// output can be compared byte for byte. Depends on the standard library only.
 //
 // Numbers keep the text they were read from: an int32 or a 32-bit float
 // converts from that text directly, with no detour through double that could
@@ -13,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace stagetool::json {
+namespace json {
 
 // Malformed JSON text, or a well-formed value of the wrong shape. The message
 // names the place: "line 3, column 7" for text, a path such as
@@ -107,4 +108,4 @@ const std::string& ToString(const Value& v, std::string_view path);
 const Value& ExpectArray(const Value& v, std::string_view path);
 const Value& ExpectObject(const Value& v, std::string_view path);
 
-}  // namespace stagetool::json
+}  // namespace json

@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tools/bloomlight_stage/Json.h"
+#include "json/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    stagetool::json::Value value;
+    json::Value value;
     try {
-        value = stagetool::json::Parse(text);
-    } catch (const stagetool::json::Error&) {
+        value = json::Parse(text);
+    } catch (const json::Error&) {
         return 0;
     }
-    const std::string written = stagetool::json::Write(value);
-    const std::string again = stagetool::json::Write(stagetool::json::Parse(written));
+    const std::string written = json::Write(value);
+    const std::string again = json::Write(json::Parse(written));
     if (again != written) std::abort();
     return 0;
 }

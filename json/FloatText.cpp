@@ -1,11 +1,11 @@
-#include "tools/bloomlight_stage/FloatText.h"
+#include "json/FloatText.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
-namespace stagetool {
+namespace json {
 
 std::string FloatToText(float value) {
     if (std::isnan(value)) return "NaN";
@@ -30,4 +30,4 @@ std::optional<float> SpecialFloatName(std::string_view text) {
     return std::nullopt;
 }
 
-}  // namespace stagetool
+}  // namespace json

@@ -1,13 +1,13 @@
-#include "tools/bloomlight_stage/Json.h"
+#include "json/Json.h"
 
 #include <charconv>
 #include <limits>
 #include <system_error>
 #include <unordered_set>
 
-#include "tools/bloomlight_stage/FloatText.h"
+#include "json/FloatText.h"
 
-namespace stagetool::json {
+namespace json {
 
 // ---------------------------------------------------------------- building
 
@@ -525,4 +525,4 @@ const Value& ExpectObject(const Value& v, std::string_view path) {
     return v;
 }
 
-}  // namespace stagetool::json
+}  // namespace json
