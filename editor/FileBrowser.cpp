@@ -279,6 +279,7 @@ void FileBrowser::OnGUI() {
     const float screenW = engine ? static_cast<float>(engine->screen().width) : m_ScreenRect.xMax();
     const float screenH = engine ? static_cast<float>(engine->screen().height) : m_ScreenRect.yMax();
     const Rect window = FitToScreen(screenW, screenH);
+    m_WindowRect = window;
     const bool repaint = Gui::CurrentEvent().type == platform::GuiEventType::Repaint;
     Gui::Window(7001, window, m_TitleCaption, [&](int) {
         const float x = kPadding, w = window.width - 2 * kPadding;
@@ -393,11 +394,15 @@ void FileBrowser::DrawBottomRow(Rect row) {
     const float rightButtons = confirmWidth + kGap + cancelWidth;
     const float autoRoom = m_Mode == eFileBrowserMode::Save ? autoWidth + kGap : 0;
     const float fieldWidth = std::max(60.f, std::min(400.f, row.width - rightButtons - autoRoom - kGap));
+    auto onScreen = [&](Rect r) { return Rect{r.x + m_WindowRect.x, r.y + m_WindowRect.y, r.width, r.height}; };
+    const float confirmX = row.xMax() - rightButtons;
+    m_NameFieldRect = onScreen({row.x, row.y, fieldWidth, row.height});
+    m_ConfirmRect = onScreen({confirmX, row.y, confirmWidth, row.height});
+    m_CancelRect = onScreen({confirmX + confirmWidth + kGap, row.y, cancelWidth, row.height});
     if (Gui::TextField({row.x, row.y, fieldWidth, row.height}, m_FileNameInputed, kNameFieldMaxLength))
         m_Message.clear();
     if (m_Mode == eFileBrowserMode::Save)
         Gui::Button({row.x + fieldWidth + kGap, row.y, autoWidth, row.height}, "Auto", button);  // no action
-    const float confirmX = row.xMax() - rightButtons;
     const bool enabled = Gui::IsEnabled();
     Gui::SetEnabled(enabled && IsConfirmEnabled());
     const bool confirmed = Gui::Button({confirmX, row.y, confirmWidth, row.height}, confirm, button);

@@ -57,6 +57,9 @@ public:
     // What the window says about the last thing that went wrong (a folder
     // that cannot be read, a refused name); empty when all is well.
     std::string m_Message;
+    // Where the last drawing put the window and its bottom row's controls,
+    // in GUI pixels (origin top-left), for tools and tests that point at them.
+    platform::Rect m_WindowRect{}, m_NameFieldRect{}, m_ConfirmRect{}, m_CancelRect{};
 
     FileBrowser(platform::Rect screenRect, std::string filePattern, eFileBrowserMode mode, FinishedCallback callBack,
                 const std::string& lastPath);
