@@ -11,3 +11,7 @@ const char* PlatformName(ePlatform platform) {
     }
     return nullptr;
 }
+
+bool PlatformReportsAchievements(ePlatform platform) {
+    return platform == ePlatform::GooglePlay || platform == ePlatform::Steam || platform == ePlatform::NonSteamPC;
+}

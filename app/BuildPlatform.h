@@ -9,6 +9,10 @@ enum class ePlatform : int32_t { GooglePlay = 0, iOS = 1, Web_Kongregate = 2, St
 enum class eExecMode : int32_t { Editor = 0, Game = 1 };
 
 const char* PlatformName(ePlatform platform);
+// Whether builds for `platform` evaluate and report achievements: Google
+// Play's service, and the desktop stores, whose builds keep achievements of
+// their own (there is no store service on a desktop).
+bool PlatformReportsAchievements(ePlatform platform);
 
 struct TovBuildPlatform {
     // Set by the bootstrap when it is created (TovProcess::GetPlatform is this value).

@@ -13,4 +13,7 @@ struct GameSettings {
     int StageIndexMax = 1;      // the number of shipped stage files
     float FactorToTablet = 1.2f;
     int GridSize = 10;
+    // The desktop's own achievements (kept in the preferences, with a notice
+    // and a list) as the social-gaming service; otherwise none is bound.
+    bool LocalAchievements = false;
 };

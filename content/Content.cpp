@@ -3,10 +3,12 @@
 #include "content/BoardTemplates.h"
 #include "content/EditorTools.h"
 #include "content/MainScene.h"
+#include "content/PlatformServices.h"
 #include "content/ShellScenes.h"
 #include "content/SoundBank.h"
 #include "content/UnitShowcase.h"
 #include "content/UnitTemplates.h"
+#include "content/WorldMapLook.h"
 #include "platform/Engine.h"
 #include "ui/SceneNames.h"
 
@@ -18,6 +20,7 @@ void RegisterTemplates(platform::Engine& engine) {
     RegisterUnitTemplates(engine);
     RegisterSelectedBoxTemplate(engine);
     RegisterAudioManagerTemplate(engine);
+    RegisterStageButtonTemplate(engine);
 }
 
 void RegisterScenes(platform::Engine& engine, const GameSettings& settings) {
@@ -30,6 +33,7 @@ void RegisterScenes(platform::Engine& engine, const GameSettings& settings) {
 
 void RegisterContent(platform::Engine& engine, const GameSettings& settings) {
     RegisterTemplates(engine);
+    RegisterPlatformServicesTemplate(engine, settings);
     RegisterScenes(engine, settings);
 }
 

@@ -123,6 +123,17 @@ void BuildInGameHud(TovUIInGame& ui) {
     ui.ExitButton = &AddButton(root, "ExitButton", "Exit", ringSlot(3), kRed, kRound,
                                [](TovUIInGame& u) { u.OnClickExit(); }, ui)
                          ->gameObject();
+    // The world map and the achievements continue the ring's top row leftwards.
+    auto rowSlot = [&](int i) {
+        const platform::Vector2 centre{hub.x - kRing - static_cast<float>(i) * (kItem + 18), hub.y};
+        return UiLayout::Anchored(UiAnchor::TopRight, {centre.x + kItem * 0.5f, centre.y + kItem * 0.5f}, {kItem, kItem});
+    };
+    ui.WorldMapCall = &AddButton(root, "WorldMapCall", "WorldMap", rowSlot(1), kBlue, kRound,
+                                 [](TovUIInGame& u) { u.OnClickWorldMapCall(); }, ui)
+                           ->gameObject();
+    ui.PlatformButton = &AddButton(root, "PlatformButton", "Trophy", rowSlot(2), kAmber, kRound,
+                                   [](TovUIInGame& u) { u.OnClickPlatform(); }, ui)
+                             ->gameObject();
 
     // Bottom-left: the build number, small and quiet.
     auto* build = AddObject(root, "BuildNumber")->AddComponent<TovUIScreenLabel>();

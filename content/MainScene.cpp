@@ -11,6 +11,7 @@
 #include "content/ExitDialog.h"
 #include "content/InGameHud.h"
 #include "content/UnitMaterials.h"
+#include "content/WorldMapLook.h"
 #include "editor/TovEditorManager.h"
 #include "editor/TovInput_Create.h"
 #include "editor/TovInput_Select.h"
@@ -65,6 +66,7 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     };
     inGameUI->TouchToNextStage = touchObject;
     BuildInGameHud(*inGameUI);
+    BuildWorldMap(*inGameUI, settings.StageIndexMax);
     inGameUI->BlackCurtain = engine.CreateObject("BlackCurtain", uiObject)->AddComponent<TovFadeOut>();
 
     // The unit factory and the colour tables register themselves at creation.

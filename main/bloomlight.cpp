@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
     OpenPreferences(engine, options.prefsFile);
 
     options.settings.StageIndexMax = std::max(1, CountShippedStages(engine.application().streamingAssetsPath));
+    // No store service on a desktop: achievements are kept by the game itself.
+    options.settings.LocalAchievements = true;
     content::RegisterContent(engine, options.settings);
 
     platform::HostOptions host;

@@ -315,6 +315,18 @@ void GuiPainter::Sprite(const std::string& name, Rect r, Color color, float roun
         Fill(r, color, 0);
         return;
     }
+    if (name == "Card") {
+        // A large panel: the panels' soft shadow and edge, with the sheen kept
+        // to a band along the top so the card reads as one surface.
+        const float rounded = ClampRounding(r, rounding);
+        const float lift = std::clamp(r.height * 0.06f, 1.f, 4.f);
+        Fill({r.x, r.y + lift, r.width, r.height}, {0, 0, 0, 0.22f * color.a}, rounded);
+        Fill(r, color, rounded);
+        m_list->AddRectFilled(Min(r), {r.x + r.width, r.y + std::min(r.height * 0.45f, rounded * 2.2f)},
+                              ToU32({1, 1, 1, 0.08f * color.a}), rounded, ImDrawFlags_RoundCornersTop);
+        Outline(r, {0, 0, 0, 0.20f * color.a}, rounded, 1);
+        return;
+    }
     if (name == "Circle") {
         const float radius = std::min(r.width, r.height) * 0.5f;
         ImVec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};

@@ -2,7 +2,8 @@
 // UiSprite: an image of the toolkit, drawn as a rounded panel in `color`
 // with a generated picture chosen by its sprite name.
 //
-// Known names: "Fill" (a flat rectangle, for curtains and backdrops),
+// Known names: "Fill" (a flat rectangle, for curtains and backdrops), "Card"
+// (a large panel with its sheen only along the top),
 // "Circle", "StageButton", "StageButton_Blocked" (darkened, with a lock),
 // "StageButton_Now" (with a bright ring), and panels carrying an icon:
 // "Menu", "Menu_Open", "Close", "ArrowLeft"/"LeftArrow", "ArrowRight"/

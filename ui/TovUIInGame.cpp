@@ -4,6 +4,7 @@
 #include "app/TovProcess.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "services/APIManager.h"
 #include "ui/TovScreenEffect.h"
 #include "ui/TovSoundPlayer.h"
 
@@ -28,6 +29,10 @@ void TovUIInGame::Awake() {
     Instance = this;
     InputMode = eInputMode::Normal;
     MenuMode = eMenuMode::Closed;
+    if (WorldMap) {
+        WorldMap->IsActive = false;
+        WorldMap->gameObject().SetActive(false);
+    }
     Show(SoundOnOffButton, false);
     Show(BGMOnOffButton, false);
     const platform::Ref<TovUIInGame> self(this);
@@ -39,6 +44,7 @@ void TovUIInGame::Awake() {
     };
     Show(ReloadButton, false);
     Show(ExitButton, false);
+    Show(PlatformButton, false);
     Show(AdButton, false);
     if (ExitMenu) ExitMenu->gameObject().SetActive(false);
 }
@@ -82,6 +88,8 @@ void TovUIInGame::ShowMenuControls(bool isShow) {
     Show(BGMOnOffButton, isShow);
     Show(ReloadButton, isShow);
     Show(ExitButton, isShow);
+    Show(PlatformButton, isShow);
+    Show(WorldMapCall, isShow);
 }
 
 void TovUIInGame::ShowMenuAndStageIndex(bool isShow) {
@@ -101,8 +109,8 @@ void TovUIInGame::ShowArrows(bool isPrevMovable, bool isNextMovable) {
     if (RightArrow) RightArrow->SetActive(isNextMovable);
 }
 
-void TovUIInGame::CreateWorldMap(TovStageManager* /*stageManager*/) {
-    // No world map in the scene yet: nothing to build.
+void TovUIInGame::CreateWorldMap(TovStageManager* stageManager) {
+    if (WorldMap) WorldMap->CreateWorldMap(stageManager);
 }
 
 void TovUIInGame::SetMenuSprite(const std::string& spriteName) {
@@ -114,6 +122,7 @@ void TovUIInGame::SetMenuSprite(const std::string& spriteName) {
 void TovUIInGame::OpenMenu(bool isOpen) {
     MenuMode = isOpen ? eMenuMode::Open : eMenuMode::Closed;
     SetMenuSprite(isOpen ? "Menu_Open" : "Menu");
+    if (!isOpen) ShowWorldMap(false);
     // After a clear the HUD stays hidden until the next stage starts, even
     // when the back key closes the menu meanwhile: nothing may appear over
     // the invitation to the next stage.
@@ -138,6 +147,10 @@ void TovUIInGame::OnClickMenuCancel() {
 
 void TovUIInGame::OnBackButtonClicked() {
     const bool dialogHidden = !ExitMenu || !ExitMenu->IsActive();
+    if (dialogHidden && WorldMap && WorldMap->IsActive) {
+        ShowWorldMap(false);
+        return;
+    }
     if (dialogHidden && MenuMode == eMenuMode::Open) {
         OpenMenu(false);
         return;
@@ -216,6 +229,40 @@ void TovUIInGame::OnClickGetMossvale() {
         return;
     }
     engine().application().OpenURL(StoreAddress);
+}
+
+void TovUIInGame::OnClickPlatform() {
+    PlayClick();
+    APIManager* api = APIManager::Instance;
+    if (!api) return;
+    if (api->IsAuthenticated()) {
+        engine().log().Info("OnClickPlatform : signed in, showing the achievements");
+        api->ShowAchievementsUI();
+        return;
+    }
+    engine().log().Info("OnClickPlatform : not signed in, signing in");
+    api->Authenticate(
+        [self = platform::Ref<TovUIInGame>(this)] {
+            if (self && self->GameManager) self->GameManager->OnLoginPlatform();
+        },
+        false);
+}
+
+void TovUIInGame::ShowWorldMap(bool isShow) {
+    if (!WorldMap) return;
+    WorldMap->IsActive = isShow;
+    WorldMap->gameObject().SetActive(isShow);
+    if (isShow) WorldMap->RefreshWorldMap();
+}
+
+void TovUIInGame::OnClickWorldMapCall() {
+    PlayClick();
+    ShowWorldMap(!(WorldMap && WorldMap->IsActive));
+}
+
+void TovUIInGame::OnWorldMapCancel() {
+    PlayClick();
+    ShowWorldMap(false);
 }
 
 void TovUIInGame::FadeOut(std::function<void()> callback) { StartCoroutine(FadeOutRoutine(std::move(callback))); }

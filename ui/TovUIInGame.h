@@ -5,7 +5,8 @@
 //
 // TovUIInGame: the in-game menu and HUD. During play the stage number and
 // the menu button are shown; the open menu adds the stage arrows, the build
-// number, the sound and music toggles, reload and exit. After a clear it
+// number, the sound and music toggles, reload, exit, the platform button
+// (sign-in and achievements) and the world map button. After a clear it
 // shows the full-screen TouchToNextStage target instead. Every stage change
 // it starts runs behind the black curtain: fade out, the game manager's
 // load, fade in.
@@ -21,6 +22,7 @@
 #include "ui/TovUIOnOffButton.h"
 #include "ui/TovUIScreenButton.h"
 #include "ui/TovUIScreenLabel.h"
+#include "ui/TovWorldMap.h"
 
 class TovGameManager;
 class TovStageManager;
@@ -31,6 +33,9 @@ public:
     enum class eMenuMode : int32_t { Closed = 0, Open = 1 };
 
     static inline TovUIInGame* Instance = nullptr;
+    // Set while a screen over everything is open (the achievement list): the
+    // back key closes it first. Answers whether it closed something.
+    static inline std::function<bool()> CloseModalScreen;
 
     platform::Ref<TovGameManager> GameManager;
     // Screen objects: shown or hidden with SetActive.
@@ -45,6 +50,9 @@ public:
     platform::Ref<TovUIOnOffButton> SoundOnOffButton;
     platform::Ref<platform::GameObject> ReloadButton;
     platform::Ref<platform::GameObject> ExitButton;
+    platform::Ref<platform::GameObject> PlatformButton;
+    platform::Ref<platform::GameObject> WorldMapCall;
+    platform::Ref<TovWorldMap> WorldMap;
     // Cross-promotion: hidden on creation, and nothing shows it again.
     platform::Ref<platform::GameObject> AdButton;
     std::string StoreAddress;  // the store page OnClickGetMossvale opens
@@ -83,6 +91,11 @@ public:
     void OnClickBGMOnOff(bool flag);
     void OnClickExit();
     void OnClickGetMossvale();
+    void OnClickPlatform();
+
+    void ShowWorldMap(bool isShow);
+    void OnClickWorldMapCall();
+    void OnWorldMapCancel();
 
     // The TouchToNextStage target: shown after a clear, hidden at every stage start.
     void ShowTouchToNextStage(bool isShow);

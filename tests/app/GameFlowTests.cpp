@@ -155,8 +155,8 @@ TEST_F(GameFlow, MoveCountAchievementsAtTwentyAndFifty) {
     struct Case {
         ePlatform platform;
         std::vector<int> checkedAt;
-    } cases[] = {{ePlatform::GooglePlay, {20, 50}}, {ePlatform::NonSteamPC, {}}, {ePlatform::iOS, {}},
-                 {ePlatform::NonGoogleAndroid, {}}};
+    } cases[] = {{ePlatform::GooglePlay, {20, 50}}, {ePlatform::NonSteamPC, {20, 50}}, {ePlatform::Steam, {20, 50}},
+                 {ePlatform::iOS, {}}, {ePlatform::NonGoogleAndroid, {}}};
     SetStage(1, stages::Playground());
     for (const auto& c : cases) {
         SCOPED_TRACE(PlatformName(c.platform));
@@ -189,9 +189,9 @@ TEST_F(GameFlow, MoveCountAchievementsAtTwentyAndFifty) {
     }
 }
 
-TEST_F(GameFlow, SignInReevaluatesClearedStagesOnGooglePlayOnly) {
+TEST_F(GameFlow, SignInReevaluatesClearedStagesWhereAchievementsAreReported) {
     SetStage(1, stages::Playground());
-    for (ePlatform platform : {ePlatform::GooglePlay, ePlatform::NonSteamPC}) {
+    for (ePlatform platform : {ePlatform::GooglePlay, ePlatform::NonSteamPC, ePlatform::iOS}) {
         SCOPED_TRACE(PlatformName(platform));
         GameSettings settings;
         settings.Platform = platform;
@@ -202,7 +202,7 @@ TEST_F(GameFlow, SignInReevaluatesClearedStagesOnGooglePlayOnly) {
         RecordingAchievement* achievements = ReplaceAchievements(host.engine());
         gm->StageManager->MaxClearStageIndex = 7;
         gm->OnLoginPlatform();
-        if (platform == ePlatform::GooglePlay) {
+        if (platform != ePlatform::iOS) {
             ASSERT_EQ(achievements->checks.size(), 1u);
             EXPECT_EQ(achievements->checks[0].condition, eAchievementCondition::StageClear);
             EXPECT_EQ(achievements->checks[0].value, 7);
@@ -488,16 +488,16 @@ TEST_F(GameFlow, StageArrowsFollowTheGatesWhileTheMenuIsOpen) {
     EXPECT_EQ(arrows(), std::make_pair(true, false));
 }
 
-TEST_F(GameFlow, AClearChecksTheStageClearAchievementsOnGooglePlayOnly) {
+TEST_F(GameFlow, AClearChecksTheStageClearAchievementsWhereTheyAreReported) {
     SetStage(1, stages::CompleteOnLoad());
     SetSavedStage(1);
-    for (ePlatform platform : {ePlatform::GooglePlay, ePlatform::NonGoogleAndroid, ePlatform::Steam}) {
+    for (ePlatform platform : {ePlatform::GooglePlay, ePlatform::NonGoogleAndroid, ePlatform::Steam, ePlatform::iOS}) {
         SCOPED_TRACE(PlatformName(platform));
         Start(1, platform);
         RecordingAchievement* achievements = ReplaceAchievements(host.engine());
         gm->GoToStage(nullptr, 1);
         while (gm->GameState == eGameState::Playing) host.Step();
-        if (platform != ePlatform::GooglePlay) {
+        if (!PlatformReportsAchievements(platform)) {
             EXPECT_TRUE(achievements->checks.empty());
             continue;
         }
