@@ -74,13 +74,11 @@ void BuildWorldMap(TovUIInGame& inGameUI, int stageCount) {
     map->RowsPerPage = kRowsPerPage;
 
     // A dim backdrop over the board: the map is the one thing to touch while it is open.
-    auto backdrop = Make<platform::UiSprite>(ui, "WorldMapBackdrop", nullptr, UiLayout::Stretched());
-    backdrop->spriteName = "Fill";
-    backdrop->color = look::kBackdrop;
-    backdrop->depth = kMapDepth;
-    map->Frame = backdrop;
+    map->BackdropColor = look::kBackdrop;
+    map->Depth = kMapDepth;
+    platform::UiWidget* backdrop = map->widget();
 
-    auto card = Make<platform::UiSprite>(ui, "WorldMapCard", backdrop.get(), UiLayout::Centered({0, 0}, {kCardWidth, kCardHeight}));
+    auto card = Make<platform::UiSprite>(ui, "WorldMapCard", backdrop, UiLayout::Centered({0, 0}, {kCardWidth, kCardHeight}));
     card->spriteName = "Card";
     card->color = look::kCard;
     card->cornerRadius = 28;
@@ -140,7 +138,6 @@ void BuildWorldMap(TovUIInGame& inGameUI, int stageCount) {
     map->PageLabel = Label(ui, "WorldMapPage", card.get(), UiLayout::Anchored(UiAnchor::BottomRight, {-kSide - 62, 22}, {128, 56}), 20,
                            Color::White(), platform::TextAnchor::MiddleCenter);
 
-    backdrop->SetActive(false);
     inGameUI.WorldMap = map;
 }
 

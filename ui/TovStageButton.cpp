@@ -18,16 +18,9 @@ TovWorldMap* OwningMap(platform::GameObject& object) {
 
 }  // namespace
 
-void TovStageButton::Awake() {
-    EnsureWidgets();
-    ShowWidgets();
-}
-
-void TovStageButton::EnsureWidgets() {
-    if (StageState) return;
-    auto& ui = engine().ui();
-    TovWorldMap* map = OwningMap(gameObject());
-    platform::UiWidget* parent = map ? map->content().get() : nullptr;
+platform::Ref<platform::UiWidget> TovStageButton::CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) {
+    // On the map, the button lives in its stage area rather than on its frame.
+    if (TovWorldMap* map = OwningMap(gameObject()); map && map->content()) parent = map->content().get();
     StageState = ui.Create<platform::UiSprite>(gameObject().name, parent);
     StageState->spriteName = "StageButton_Blocked";
     StageState->cornerRadius = Size * 0.3f;
@@ -44,20 +37,11 @@ void TovStageButton::EnsureWidgets() {
     m_click->onClick.AddListener([self] {
         if (self && self->isActiveAndEnabled()) self->OnClick();
     });
-    StageState->SetActive(false);  // until it is awake, shown and on the page
-}
-
-void TovStageButton::OnDestroy() {
-    if (StageState) engine().ui().Destroy(StageState);
-}
-
-void TovStageButton::ShowWidgets() {
-    if (StageState) StageState->SetActive(isActiveAndEnabled() && m_onPage);
+    return StageState;
 }
 
 void TovStageButton::SetOnPage(bool onPage) {
-    m_onPage = onPage;
-    ShowWidgets();
+    gameObject().SetActive(onPage);
 }
 
 void TovStageButton::RefreshButton() {

@@ -7,19 +7,20 @@
 // does nothing at all.
 //
 // Made from the template "PreFab/UI/StageButton" as a child of the map; the
-// four layout values are settings of that template.
+// four layout values are settings of that template. Its widget (the sprite)
+// sits in the map's stage area, so paging the map moves every button.
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/UiButton.h"
 #include "platform/UiLabel.h"
 #include "platform/UiSprite.h"
 #include "progress/TovStageInfo.h"
+#include "ui/TovUIElement.h"
 
-class TovStageButton : public platform::Component {
+class TovStageButton : public TovUIElement {
 public:
     static constexpr const char* kTemplatePath = "PreFab/UI/StageButton";
 
@@ -35,11 +36,6 @@ public:
     float Size = 44;
     float FontSize = 24;
 
-    void Awake() override;
-    void OnEnable() override { ShowWidgets(); }
-    void OnDisable() override { ShowWidgets(); }
-    void OnDestroy() override;
-
     void RefreshButton();
     void SetPosition(int i);
     void SetStageColor(int stageIndex);
@@ -52,10 +48,11 @@ public:
     platform::Vector2 localPosition() const;
     const platform::Ref<platform::UiButton>& clickTarget() const { return m_click; }
 
+protected:
+    platform::Ref<platform::UiWidget> CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) override;
+
 private:
     // The widgets are made on first need: the map sets a button up before it wakes.
-    void EnsureWidgets();
-    void ShowWidgets();
+    void EnsureWidgets() { widget(); }
     platform::Ref<platform::UiButton> m_click;
-    bool m_onPage = true;
 };

@@ -6,21 +6,17 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/UiRoot.h"
+#include "platform/UiSprite.h"
 #include "progress/TovStageManager.h"
 
-void TovWorldMap::Awake() { IsActive = false; }
-
-void TovWorldMap::OnEnable() {
-    if (Frame) Frame->SetActive(true);
-}
-
-void TovWorldMap::OnDisable() {
-    if (Frame) Frame->SetActive(false);
-}
-
-void TovWorldMap::OnDestroy() {
-    // The buttons' widgets live in the frame; the buttons go with their objects.
-    if (Frame) engine().ui().Destroy(Frame);
+platform::Ref<platform::UiWidget> TovWorldMap::CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) {
+    // The backdrop catches every tap meant for the board behind it.
+    auto backdrop = ui.Create<platform::UiSprite>(gameObject().name, parent);
+    backdrop->layout = platform::UiLayout::Stretched();
+    backdrop->spriteName = "Fill";
+    backdrop->color = BackdropColor;
+    backdrop->depth = Depth;
+    return backdrop;
 }
 
 void TovWorldMap::CreateWorldMap(TovStageManager* stageManager) {

@@ -6,11 +6,11 @@
 //
 // The rows are shown a page at a time, so any number of stages stays
 // legible: the page arrows (or the mouse wheel) turn the pages, and the map
-// opens on the page of the stage being played. Its frame, title, page
-// controls and close control are made by the scene's builder and handed in.
+// opens on the page of the stage being played. Its widget is a dim backdrop
+// over the whole screen; the card on it with the title, the stage area, the
+// page controls and the close control are made by the scene's builder.
 #include <vector>
 
-#include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/UiButton.h"
@@ -18,17 +18,20 @@
 #include "platform/UiWidget.h"
 #include "progress/TovStageInfo.h"
 #include "ui/TovStageButton.h"
+#include "ui/TovUIElement.h"
 
 class TovStageManager;
 
-class TovWorldMap : public platform::Component {
+class TovWorldMap : public TovUIElement {
 public:
     std::vector<platform::Ref<TovStageButton>> StageButtions;  // [i] for stage i; [0] and [max + 1] stay empty
     TovStageInfoArray* StageInfoAll = nullptr;                 // the stage manager's own array
-    bool IsActive = false;
+    bool IsActive = false;  // false on creation
 
-    // The frame and its parts (any may be missing).
-    platform::Ref<platform::UiWidget> Frame;       // shown exactly while the map's object is
+    // The backdrop's look, read when the map first wakes.
+    platform::Color BackdropColor{0, 0, 0, 0.6f};
+    int Depth = 0;
+    // The frame's parts (any may be missing).
     platform::Ref<platform::UiWidget> Content;     // the buttons' positions are relative to its centre
     platform::Vector2 ContentCentre{0, 0};         // where row 0's centre line sits, in the frame
     platform::Ref<platform::UiLabel> Summary;      // "N of M cleared"
@@ -36,10 +39,6 @@ public:
     platform::Ref<platform::UiButton> PrevPage, NextPage;
     int RowsPerPage = 6;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     // The mouse wheel turns the pages while the map is shown.
     void Update() override;
 
@@ -55,6 +54,9 @@ public:
     int PageOf(int stageIndex) const;
     void ShowPage(int page);
     int stageCount() const { return StageButtions.empty() ? 0 : static_cast<int>(StageButtions.size()) - 2; }
+
+protected:
+    platform::Ref<platform::UiWidget> CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) override;
 
 private:
     int RowOf(int stageIndex) const;
