@@ -12,6 +12,7 @@
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/UiRoot.h"
+#include "rules/TovMove.h"
 #include "ui/TovSoundPlayer.h"
 #include "units/TovUnit.h"
 
@@ -36,6 +37,10 @@ platform::Vector3 PointerPosition(const platform::Input& input) {
 }
 
 }  // namespace
+
+bool TovInput_InGame::AllowedOnBoard(const TovMove& move) const {
+    return Grid && rules::CheckMove(Grid->RulesBoard(), move).empty();
+}
 
 void TovInput_InGame::Reset() {
     Unselect();
@@ -85,7 +90,8 @@ void TovInput_InGame::Check_UnitPicking() {
     if (SelectMode == eInGameSelectMode::FirstSelected) {
         TovUnit* picked = nullptr;
         if (Check_Select(picked)) PickedUnit = picked;
-        if (picked && picked != FirstSelectedUnit.get() && picked->CanSwitch()) {
+        if (picked && picked != FirstSelectedUnit.get() &&
+            AllowedOnBoard(TovMove::Swap(FirstSelectedUnit->PosInGrid, picked->PosInGrid))) {
             SecondSelectedUnit = picked;
             if (UserInput) UserInput->Block(true);  // no taps while the blocks slide
             FirstSelectedUnit->SwapAnimation(picked, [this] { OnSwapFinished(); });
@@ -108,7 +114,7 @@ void TovInput_InGame::Check_UnitPicking() {
             picked->SetSelected(true);
             if (Grid) Grid->ShowDisableBlocks(true);
             if (Sound()) Sound()->PlayPickUp();
-        } else if (picked->CanRotate()) {
+        } else if (AllowedOnBoard(TovMove::Turn(picked->PosInGrid))) {
             picked->RotateToNextDirection();
             Report(OnMoveCompleted);
             if (Sound()) Sound()->PlayRotation(picked->UnitInfo.UnitType, picked->UnitInfo.UnitDirection);

@@ -5,6 +5,8 @@
 // turns it; any other tap puts the held block down. After every handled tap
 // the colour layer is rebuilt and the targets evaluated, so the stage-clear
 // watch always sees the board as it is. Runs only in the eInGame mode.
+// Which swaps and turns are allowed is the rules core's (rules::CheckMove),
+// the same rules the stage tool and the solver use.
 #include <functional>
 #include <optional>
 
@@ -15,6 +17,7 @@
 #include "units/TovPoint2D.h"
 
 class TovGameManager;
+struct TovMove;
 class TovGrid;
 class TovUnit;
 class TovUserInput;
@@ -66,4 +69,8 @@ public:
                                                                TovPoint2D cell);
     // What a tap at `screenPoint` would hit on the picking layer (no unit: empty).
     static platform::Ref<TovUnit> UnitAtScreenPoint_Debug(platform::Engine& engine, platform::Vector2 screenPoint);
+
+private:
+    // Whether the play rules (rules/TovMove.h) allow `move` on the board as it stands.
+    bool AllowedOnBoard(const TovMove& move) const;
 };

@@ -1,6 +1,7 @@
 #include "ui/TovSoundPlayer.h"
 
 #include "platform/Engine.h"
+#include "rules/TovUnitKindTraits.h"
 
 TovSoundPlayer* TovSoundPlayer::EnsureInstance(platform::Engine& engine) {
     if (Instance) return Instance;
@@ -52,20 +53,22 @@ void TovSoundPlayer::PlayRotation(eUnitType unitType, eUnitDirection unitDirecti
 }
 
 TovSoundPlayer::Source TovSoundPlayer::RotationSource(eUnitType unitType, eUnitDirection unitDirection) const {
-    switch (unitType) {
-        case eUnitType::ColorRay: return RayRotation;
-        case eUnitType::ColorChange: return ColorChange;
-        case eUnitType::MultipleColorSpread: return MultipleRayRotation;
-        case eUnitType::Reflector: return ReflectorRotation;
-        case eUnitType::GrowSpread:
+    // Which sound a kind's turn makes is a column of the kind table.
+    switch (KindTraits(unitType).turnSound) {
+        case eTurnSound::Ray: return RayRotation;
+        case eTurnSound::ColorChange: return ColorChange;
+        case eTurnSound::MultipleRay: return MultipleRayRotation;
+        case eTurnSound::Reflector: return ReflectorRotation;
+        case eTurnSound::GrowStage:
             switch (unitDirection) {
                 case eUnitDirection::Left: return GrowUp1;
                 case eUnitDirection::Right: return GrowUp3;
                 case eUnitDirection::Bottom: return GrowUp4;
                 default: return GrowUp2;
             }
-        default: return {};
+        case eTurnSound::None: break;
     }
+    return {};
 }
 
 void TovSoundPlayer::SetSoundOnOff(bool flag) { IsSoundOn = flag; }

@@ -2,9 +2,10 @@
 // units/: the vocabulary every block of the board shares — kinds,
 // directions, colours, blend types, the cell coordinate — plus the unit base
 // class, its kinds, the factory and the unit animation. Depends on the
-// engine layer (platform/) only. To add a unit kind: extend eUnitType, derive
-// from TovUnit, override its virtual operations, and register its template
-// with the factory.
+// engine layer (platform/) and the rules core (rules/). To add a unit kind:
+// extend eUnitType, add its row to the kind table (rules/TovUnitKindTraits.cpp:
+// how it blocks, emits, turns and sounds), derive from TovUnit for its look,
+// and give content/UnitTemplates.cpp its template builder.
 #include <cstdint>
 
 // Values are stored in stage files: never renumber.

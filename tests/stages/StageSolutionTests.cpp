@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/CameraMath.h"
+#include "rules/TovMove.h"
 #include "tests/stages/StageSource.h"
 #include "tests/units/PuzzleBoardFixture.h"
 
@@ -53,23 +54,15 @@ protected:
         Rebuild();
     }
 
-    // Applies one move as play does it, or says why play would refuse it.
+    // Applies one move as play does it, or says why the play rules refuse it.
     std::string Apply(const Move& move) {
-        TovUnit* first = grid->GetUnit(move.a);
-        if (!first) return "no block at the first cell";
-        if (move.isSwap) {
-            TovUnit* second = grid->GetUnit(move.b);
-            if (!second) return "no block at the second cell";
-            if (first == second) return "a block cannot swap with itself";
-            // A disabled block is empty floor to the first tap, so it can only be the second.
-            if (!first->CanSwitch() || first->IsDisable()) return "the first block cannot be picked up";
-            if (!second->CanSwitch()) return "the second block is not movable";
-            grid->SwapUnit(first, second);
-        } else {
-            // A movable block is picked up, never turned.
-            if (first->CanSwitch() || !first->CanRotate()) return "the block cannot be turned";
-            first->RotateToNextDirection();
-        }
+        const TovMove played = move.isSwap ? TovMove::Swap(move.a, move.b) : TovMove::Turn(move.a);
+        const std::string refused = rules::CheckMove(grid->RulesBoard(), played);
+        if (!refused.empty()) return refused;
+        if (move.isSwap)
+            grid->SwapUnit(grid->GetUnit(move.a), grid->GetUnit(move.b));
+        else
+            grid->GetUnit(move.a)->RotateToNextDirection();
         Rebuild();
         return "";
     }
