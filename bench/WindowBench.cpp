@@ -1,0 +1,192 @@
+// The game's window against an empty one (bench/EmptyWindowProbe.cpp): how
+// long each takes to start, show one frame and quit, and how much CPU each
+// burns per second once it sits idle. Both run as child programs on the same
+// display in the same run, and the ratios print at the end. Needs a display:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/dev/bench/bloomlight_window_bench
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kSettleSeconds = 2.0;   // past start-up and the fade-in
+constexpr double kIdleSeconds = 4.0;     // how long idle CPU is sampled
+
+enum class Program { EmptyWindow, Game, GameWithSound };
+
+std::map<std::string, double>& Results() {
+    static std::map<std::string, double> results;
+    return results;
+}
+
+// A private preferences folder, so every game run starts on stage 1.
+fs::path ConfigFolder() {
+    static const fs::path folder = [] {
+        fs::path f = fs::temp_directory_path() / ("bloomlight-window-bench-" + std::to_string(getpid()));
+        fs::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+std::vector<std::string> Command(Program program, const std::vector<std::string>& extra) {
+    std::vector<std::string> argv{program == Program::EmptyWindow ? BLOOMLIGHT_EMPTY_WINDOW : BLOOMLIGHT_GAME_BINARY,
+                                  "--window", "1280x720"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return argv;
+}
+
+pid_t Start(Program program, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = Command(program, extra);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("ALSOFT_DRIVERS=", 0) != 0) env.push_back(entry);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + (ConfigFolder() / std::to_string(Clock::now().time_since_epoch().count())).string());
+    // Without a sound device the game stays silent; the "with sound" run
+    // gives it OpenAL's null device so the sound path is paid as well.
+    if (program == Program::GameWithSound) env.push_back("ALSOFT_DRIVERS=null");
+    else env.push_back("ALSOFT_DRIVERS=none");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// User plus system CPU seconds the process has used so far.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoul(field);
+        if (i == 15) stime = std::stoul(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+bool HaveDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY")) return true;
+    state.SkipWithError("no display: run under xvfb-run");
+    return false;
+}
+
+const char* Name(Program program) {
+    switch (program) {
+        case Program::EmptyWindow: return "empty";
+        case Program::Game: return "game";
+        case Program::GameWithSound: return "game_sound";
+    }
+    return "";
+}
+
+// Start, one frame, quit: wall time from the spawn to the exit.
+void BM_FirstFrame(benchmark::State& state, Program program) {
+    if (!HaveDisplay(state)) return;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const pid_t pid = Start(program, {"--frames", "1"});
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program did not start and end cleanly");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    Results()[std::string("first_frame_") + Name(program)] = total / double(state.iterations());
+}
+
+// CPU per second of a program left alone after it settled.
+void BM_IdleCpu(benchmark::State& state, Program program) {
+    if (!HaveDisplay(state)) return;
+    double total = 0;
+    for (auto _ : state) {
+        const pid_t pid = Start(program, {});
+        if (pid < 0) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+        const double before = CpuSeconds(pid);
+        std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+        const double after = CpuSeconds(pid);
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (before < 0 || after < 0) {
+            state.SkipWithError("the program ended early");
+            return;
+        }
+        state.SetIterationTime(kIdleSeconds);
+        total += (after - before) / kIdleSeconds;
+    }
+    const double cpuPerSecond = total / double(state.iterations());
+    state.counters["cpu_per_second"] = cpuPerSecond;
+    Results()[std::string("idle_cpu_") + Name(program)] = cpuPerSecond;
+}
+
+BENCHMARK_CAPTURE(BM_FirstFrame, EmptyWindow, Program::EmptyWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, Game, Program::Game)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, GameWithSound, Program::GameWithSound)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IdleCpu, EmptyWindow, Program::EmptyWindow)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IdleCpu, Game, Program::Game)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void PrintRatio(const char* what, const std::string& game, const std::string& empty, double goal) {
+    const auto& r = Results();
+    if (!r.count(game) || !r.count(empty) || r.at(empty) <= 0) return;
+    const double ratio = r.at(game) / r.at(empty);
+    std::printf("%-34s %.2fx the empty window (goal <= %.1fx): %s\n", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatio("first frame (no sound device)", "first_frame_game", "first_frame_empty", 1.5);
+    PrintRatio("first frame (sound device)", "first_frame_game_sound", "first_frame_empty", 1.5);
+    PrintRatio("idle CPU per second", "idle_cpu_game", "idle_cpu_empty", 1.5);
+    std::error_code ec;
+    fs::remove_all(ConfigFolder(), ec);
+    return 0;
+}
