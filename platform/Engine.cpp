@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/GuiContext.h"
 #include "platform/RecordingAudioOutput.h"
@@ -30,7 +31,7 @@ Engine::~Engine() {
     for (auto& object : m_objects)
         if (object && object->IsAlive() && !object->parent()) roots.push_back(object.get());
     for (GameObject* root : roots)
-        if (root->IsAlive()) DestroyTree(*root);
+        if (root->IsAlive()) DestroyTree(*root, false);
     ReleaseDestroyed();
     for (auto& routine : m_routines) routine.handle.destroy();
     m_routines.clear();
@@ -53,22 +54,20 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 
 void Engine::Destroy(GameObject* object) {
     if (!object || !object->IsAlive()) return;
-    DestroyTree(*object);
+    DestroyTree(*object, false);
 }
 
-void Engine::DestroyTree(GameObject& object) {
+void Engine::DestroyTree(GameObject& object, bool withParent) {
     for (auto& component : object.m_components) DestroyComponentNow(*component);
-    auto children = object.m_children;
-    for (auto& child : children)
-        if (child) DestroyTree(*child);
-    if (GameObject* parent = object.parent())
-        std::erase_if(parent->m_children, [&](const Ref<GameObject>& c) { return c.get() == &object || !c; });
+    // By index: an OnDestroy may still add children, and they go too.
+    for (size_t i = 0; i < object.m_children.size(); ++i)
+        if (GameObject* child = object.m_children[i].get()) DestroyTree(*child, true);
+    // The parent's handle to this object reads empty from now on; the
+    // parent's list and the object list drop their dead entries once, at
+    // the end of the frame, so destroying many siblings stays linear.
+    if (GameObject* parent = object.parent(); parent && !withParent) m_parentsWithDeadChildren.emplace_back(parent);
     object.MarkDestroyed();
-    auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it != m_objects.end()) {
-        m_deadObjects.push_back(std::move(*it));
-        m_objects.erase(it);
-    }
+    ++m_deadObjectsInList;
 }
 
 void Engine::Destroy(Component* component) {
@@ -277,6 +276,17 @@ void Engine::ReleaseDestroyed() {
     });
     std::erase_if(m_components, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(m_pendingAwake, [](Component* c) { return !c->IsAlive(); });
+    for (const Ref<GameObject>& parent : m_parentsWithDeadChildren)
+        if (parent) std::erase_if(parent->m_children, [](const Ref<GameObject>& c) { return !c; });
+    m_parentsWithDeadChildren.clear();
+    if (m_deadObjectsInList > 0) {
+        // One stable pass keeps the creation order of the living.
+        auto alive = std::stable_partition(m_objects.begin(), m_objects.end(),
+                                           [](const std::unique_ptr<GameObject>& o) { return o->IsAlive(); });
+        std::move(alive, m_objects.end(), std::back_inserter(m_deadObjects));
+        m_objects.erase(alive, m_objects.end());
+        m_deadObjectsInList = 0;
+    }
     m_deadComponents.clear();
     m_deadObjects.clear();
 }

@@ -54,7 +54,10 @@ public:
     T* FindObjectOfType() const;
     template <class T>
     std::vector<T*> FindObjectsOfType() const;
-    size_t objectCount() const { return m_objects.size(); }
+    // Objects alive now.
+    size_t objectCount() const { return m_objects.size() - m_deadObjectsInList; }
+    // Every object in creation order, with those destroyed this frame until
+    // it ends (check IsAlive).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
     // Every component in creation order, with those destroyed this frame
     // until it ends (check IsAlive): one pass over the scene without the
@@ -126,7 +129,8 @@ private:
     void ApplyPendingSceneLoad();
     void ReleaseDestroyed();
     void DestroyComponentNow(Component& component);
-    void DestroyTree(GameObject& object);
+    // `withParent`: the parent goes in the same call, so its list is left alone.
+    void DestroyTree(GameObject& object, bool withParent);
 
     Time m_time;
     Input m_input;
@@ -142,6 +146,8 @@ private:
     std::vector<Component*> m_components;  // creation order; compacted each frame
     std::vector<Component*> m_pendingAwake;
     std::vector<std::unique_ptr<GameObject>> m_deadObjects;
+    size_t m_deadObjectsInList = 0;  // destroyed this frame, still in m_objects
+    std::vector<Ref<GameObject>> m_parentsWithDeadChildren;
     std::vector<std::unique_ptr<Component>> m_deadComponents;
     std::vector<RunningRoutine> m_routines;
     int m_batchDepth = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 
@@ -27,4 +29,30 @@ TEST(EngineTeardown, EveryObjectIsDestroyedWhenTheEngineGoes) {
         engine.DontDestroyOnLoad(engine.objects().front().get());
     }
     EXPECT_EQ(destroyed, 14);
+}
+
+// Destroyed objects leave their parent's list and the object list at the
+// end of the frame, but they read as gone at once; the living keep their order.
+TEST(EngineTeardown, DestroyedChildrenReadAsGoneAtOnceAndLeaveTheListsByTheFrameEnd) {
+    platform::Engine engine;
+    platform::GameObject* parent = engine.CreateObject("Parent");
+    std::vector<platform::GameObject*> children;
+    for (const char* name : {"A", "B", "C", "D"}) children.push_back(engine.CreateObject(name, parent));
+    engine.CreateObject("Grandchild", children[1]);
+    const size_t before = engine.objectCount();
+
+    engine.Destroy(children[1]);
+    engine.Destroy(children[3]);
+    EXPECT_EQ(engine.objectCount(), before - 3);
+    EXPECT_EQ(parent->FindChild("B"), nullptr);
+    EXPECT_EQ(parent->FindChild("Grandchild"), nullptr);
+    EXPECT_EQ(engine.Find("D"), nullptr);
+
+    engine.Tick(0.01);
+    std::vector<std::string> left;
+    for (const auto& child : parent->children()) left.push_back(child ? child->name : "(gone)");
+    EXPECT_EQ(left, (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(engine.objectCount(), before - 3);
+    EXPECT_EQ(engine.objects().size(), before - 3);
+    for (const auto& object : engine.objects()) EXPECT_TRUE(object->IsAlive());
 }
