@@ -56,7 +56,7 @@ std::vector<std::string> Command(Program program, const std::vector<std::string>
     return argv;
 }
 
-pid_t Start(Program program, const std::vector<std::string>& extra) {
+pid_t Start(Program program, const std::vector<std::string>& extra, const std::string& errorLog = "/dev/null") {
     std::vector<std::string> args = Command(program, extra);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -77,7 +77,7 @@ pid_t Start(Program program, const std::vector<std::string>& extra) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -163,11 +163,53 @@ void BM_IdleCpu(benchmark::State& state, Program program) {
     Results()[std::string("idle_cpu_") + Name(program)] = cpuPerSecond;
 }
 
+// Frames drawn per second while the unit showcase animates (its flowers and
+// rays never rest), from the game's own developer report: idle skipping
+// must not slow a moving picture.
+void BM_AnimatedFrameRate(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    const fs::path log = ConfigFolder() / "animated.log";
+    double drawnPerSecond = 0, framesPerSecond = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const pid_t pid = Start(Program::Game, {"--showcase", "--dev"}, log.string());
+        if (pid < 0) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find("bloomlight: first frame after ");
+        double first = 0, frames = 0, cpu = 0;
+        long rss = 0, drawn = 0;
+        if (at == std::string::npos ||
+            std::sscanf(text.c_str() + at,
+                        "bloomlight: first frame after %lf s; %lf frames; %lf ms CPU per frame; peak RSS %ld KiB; "
+                        "%ld frames drawn",
+                        &first, &frames, &cpu, &rss, &drawn) != 5) {
+            state.SkipWithError("the game's report is missing");
+            return;
+        }
+        drawnPerSecond = double(drawn) / (seconds - first);
+        framesPerSecond = frames / (seconds - first);
+    }
+    state.counters["frames_per_second"] = framesPerSecond;
+    state.counters["drawn_per_second"] = drawnPerSecond;
+    Results()["animated_drawn_per_second"] = drawnPerSecond;
+}
+
 BENCHMARK_CAPTURE(BM_FirstFrame, EmptyWindow, Program::EmptyWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstFrame, Game, Program::Game)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstFrame, GameWithSound, Program::GameWithSound)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_IdleCpu, EmptyWindow, Program::EmptyWindow)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_IdleCpu, Game, Program::Game)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimatedFrameRate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PrintRatio(const char* what, const std::string& game, const std::string& empty, double goal) {
     const auto& r = Results();
@@ -186,6 +228,9 @@ int main(int argc, char** argv) {
     PrintRatio("first frame (no sound device)", "first_frame_game", "first_frame_empty", 1.5);
     PrintRatio("first frame (sound device)", "first_frame_game_sound", "first_frame_empty", 1.5);
     PrintRatio("idle CPU per second", "idle_cpu_game", "idle_cpu_empty", 1.5);
+    if (Results().count("animated_drawn_per_second"))
+        std::printf("%-34s %.1f frames drawn per second (the display's rate is 60)\n", "while the showcase animates",
+                    Results()["animated_drawn_per_second"]);
     std::error_code ec;
     fs::remove_all(ConfigFolder(), ec);
     return 0;

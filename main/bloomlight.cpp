@@ -81,8 +81,11 @@ void ReportFrameStats(const platform::DesktopHost& desktop) {
     const double cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     const double frames = std::max<double>(1, static_cast<double>(desktop.frameCount()));
-    std::fprintf(stderr, "bloomlight: first frame after %.3f s; %.0f frames; %.2f ms CPU per frame; peak RSS %ld KiB\n",
-                 desktop.firstFrameSeconds(), frames, 1000.0 * cpuSeconds / frames, usage.ru_maxrss);
+    std::fprintf(stderr,
+                 "bloomlight: first frame after %.3f s; %.0f frames; %.2f ms CPU per frame; peak RSS %ld KiB; "
+                 "%ld frames drawn\n",
+                 desktop.firstFrameSeconds(), frames, 1000.0 * cpuSeconds / frames, usage.ru_maxrss,
+                 desktop.framesDrawn());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
+constexpr double kCountedFrameSeconds = 1.0 / 60;
 
 // GLFW reports errors through one process-wide callback; the latest text is
 // kept so a failed call can say what went wrong.
@@ -192,6 +193,8 @@ bool DesktopHost::Open(const HostOptions& options)
     }
     OpenAudio();
     m_frames = 0;
+    m_framesDrawn = 0;
+    m_signature.Forget();
     m_lastTick = -1;
     return true;
 }
@@ -236,6 +239,8 @@ void DesktopHost::InstallCallbacks()
     glfwSetCursorPosCallback(m_window, [](GLFWwindow* w, double x, double y) { HostOf(w)->OnCursor(x, y); });
     glfwSetScrollCallback(m_window, [](GLFWwindow* w, double dx, double dy) { HostOf(w)->OnScroll(dx, dy); });
     glfwSetWindowFocusCallback(m_window, [](GLFWwindow* w, int focused) { HostOf(w)->OnFocus(focused != 0); });
+    // The window was uncovered or its contents lost: draw the next frame whatever it shows.
+    glfwSetWindowRefreshCallback(m_window, [](GLFWwindow* w) { HostOf(w)->m_signature.Forget(); });
 }
 
 void DesktopHost::OnKey(int key, int scancode, int action)
@@ -324,7 +329,9 @@ bool DesktopHost::TickFrame()
     SyncWindowState();
 
     const double now = Now();
-    const double delta = m_lastTick < 0 ? 0.0 : now - m_lastTick;
+    // A counted run (tests, screenshots) steps the game by whole display
+    // frames, so the same run always ends on the same picture.
+    const double delta = m_lastTick < 0 ? 0.0 : m_options.frames > 0 ? kCountedFrameSeconds : now - m_lastTick;
     m_lastTick = now;
     if (m_guiReady) {
         m_engine.gui().MakeCurrent();
@@ -335,10 +342,46 @@ bool DesktopHost::TickFrame()
     CollectRenderFrame(m_engine, m_frame);
     int pixelsW = 0, pixelsH = 0;
     glfwGetFramebufferSize(m_window, &pixelsW, &pixelsH);
-    m_renderer->Draw(m_frame, pixelsW, pixelsH);
-    if (!getenv("BL_NOGUI")) RenderGui();
     ++m_frames;
-    return FinishFrame();
+    // A frame that shows what the screen already shows is neither drawn nor
+    // swapped; the last frame of a counted run is, for its screenshot.
+    const bool lastCounted = m_options.frames > 0 && m_frames >= m_options.frames;
+    if (FrameChanged(pixelsW, pixelsH) || lastCounted) {
+        m_renderer->Draw(m_frame, pixelsW, pixelsH);
+        if (!getenv("BL_NOGUI")) RenderGui();
+        ++m_framesDrawn;
+        return FinishFrame(true);
+    }
+    return FinishFrame(false);
+}
+
+bool DesktopHost::FrameChanged(int pixelsW, int pixelsH)
+{
+    m_signature.Begin(m_frame, pixelsW, pixelsH);
+    if (m_guiReady) {
+        m_engine.gui().MakeCurrent();
+        if (const ImDrawData* data = ImGui::GetDrawData(); data && data->Valid) {
+            m_signature.Add(data->DisplayPos);
+            m_signature.Add(data->DisplaySize);
+            m_signature.Add(data->FramebufferScale);
+            for (int n = 0; n < data->CmdListsCount; ++n) {
+                const ImDrawList* list = data->CmdLists[n];
+                m_signature.Add(list->VtxBuffer.Size);
+                m_signature.AddBytes(list->VtxBuffer.Data, sizeof(ImDrawVert) * size_t(list->VtxBuffer.Size));
+                m_signature.Add(list->IdxBuffer.Size);
+                m_signature.AddBytes(list->IdxBuffer.Data, sizeof(ImDrawIdx) * size_t(list->IdxBuffer.Size));
+                for (const ImDrawCmd& command : list->CmdBuffer) {
+                    m_signature.Add(command.ClipRect);
+                    m_signature.Add(command.GetTexID());
+                    m_signature.Add(command.VtxOffset);
+                    m_signature.Add(command.IdxOffset);
+                    m_signature.Add(command.ElemCount);
+                    m_signature.Add(command.UserCallback);
+                }
+            }
+        }
+    }
+    return m_signature.FinishChanged();
 }
 
 void DesktopHost::RenderGui()
@@ -349,20 +392,21 @@ void DesktopHost::RenderGui()
     if (data && data->Valid) ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
-bool DesktopHost::FinishFrame()
+bool DesktopHost::FinishFrame(bool drawn)
 {
     const bool limitReached = m_options.frames > 0 && m_frames >= m_options.frames;
     if (s_terminationRequested) m_engine.application().Quit();
     bool keepGoing = !glfwWindowShouldClose(m_window) && !m_engine.application().quitRequested && !limitReached;
-    if (!keepGoing && !m_options.screenshotPath.empty()) {
+    if (drawn && !keepGoing && !m_options.screenshotPath.empty()) {
         // Read before the swap: the back buffer holds exactly this frame.
         int pixelsW = 0, pixelsH = 0;
         glfwGetFramebufferSize(m_window, &pixelsW, &pixelsH);
         std::string why;
         if (!GlRenderer::SavePng(m_options.screenshotPath, pixelsW, pixelsH, &why)) m_error = "bloomlight: " + why;
     }
+    if (!drawn) return keepGoing;
     glfwSwapBuffers(m_window);
-    if (m_frames == 1) m_firstFrameSeconds = Now();
+    if (m_framesDrawn == 1) m_firstFrameSeconds = Now();
     return keepGoing;
 }
 

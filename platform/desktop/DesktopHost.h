@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/FramePacer.h"
+#include "platform/FrameSignature.h"
 #include "platform/RenderFrame.h"
 
 struct GLFWwindow;
@@ -59,7 +60,10 @@ public:
     void Close();
 
     const std::string& error() const { return m_error; }
+    // Frames run, and of those the ones drawn: a frame that would show what
+    // the screen already shows is skipped (the last of a --frames run never is).
     long frameCount() const { return m_frames; }
+    long framesDrawn() const { return m_framesDrawn; }
 
     // Async-signal-safe: asks every host to end after the frame in progress,
     // as if its window had been closed (for SIGTERM, SIGINT, SIGHUP).
@@ -76,7 +80,8 @@ private:
     void SetFullScreen(bool fullScreen);
     void OpenAudio();
     void RenderGui();
-    bool FinishFrame();
+    bool FrameChanged(int pixelsW, int pixelsH);
+    bool FinishFrame(bool drawn);
 
     // GLFW event handlers (static trampolines find the host via the window).
     void OnKey(int key, int scancode, int action);
@@ -100,6 +105,8 @@ private:
     int m_swapInterval = -1;
     int m_logListener = 0;
     long m_frames = 0;
+    long m_framesDrawn = 0;
+    FrameSignature m_signature;
     static volatile std::sig_atomic_t s_terminationRequested;
     int m_refreshRate = 0;  // of the primary monitor, Hz; 0 when unknown
     double m_lastTick = -1;
