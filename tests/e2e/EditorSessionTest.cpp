@@ -31,6 +31,7 @@
 #include "stagedata/TovDataHandler_V3.h"
 #include "tests/e2e/PixelColours.h"
 #include "tests/e2e/PlayStageOneDisplay.h"
+#include "units/TovUnitManager.h"
 
 namespace {
 
@@ -164,6 +165,24 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     const std::vector<TovPoint2D> painted{{2, 2}, {3, 2}, {2, 3}};
     const std::vector<TovPoint2D> pasted{{6, 6}, {7, 6}, {6, 7}};
     const TovPoint2D undone{8, 1};
+
+    // The twin counts the frames from the press to the unit on the board.
+    {
+        const auto p = twin.Pixel({9, 9});
+        twin.host.MoveMouse(float(p.first), float(size.height - p.second));
+        twin.host.Step();
+        twin.host.engine().input().PressMouseButton(0);
+        int frames = 0;
+        while (frames < 10 && !twin.grid->GetUnit({9, 9})) {
+            twin.host.Step();
+            ++frames;
+        }
+        twin.host.engine().input().ReleaseMouseButton(0);
+        twin.host.Step();
+        Note("press to unit on the board, headless twin", frames, "frames");
+        TovUnitManager::Instance->RemoveAllUnit();
+        twin.host.Step();
+    }
 
     std::string why;
     ASSERT_TRUE(screen.Start(scratch, size.width, size.height, &why)) << why;

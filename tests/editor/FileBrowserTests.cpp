@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "editor/FileBrowser.h"
+#include "platform/GuiContext.h"
 #include "platform/Directories.h"
 #include "stagedata/TovDataHandler_V3.h"
 #include "stagedata/StageRecords.h"
@@ -287,4 +288,49 @@ TEST_F(Browser, ADamagedOrMissingFileLeavesTheBoardAsItWas) {
         EXPECT_EQ(OccupiedCells(), (std::vector<TovPoint2D>{{4, 4}}));
         EXPECT_TRUE(bar->LastLoadedFilePath.empty());
     }
+}
+
+// The selection lists on their own, in a GUI pass fed like the back-ends feed it.
+TEST(SelectionLists, RowsAnswerClicksAndDoubleClicksAsTheirFormSays) {
+    platform::GuiContext gui;
+    platform::Input input;
+    constexpr int kHeight = 720;
+    std::vector<std::string> texts{"one", "two", "three"};
+    std::vector<GUIContent> rows{{"one", {}}, {"two", {}}, {"three", {}}};
+    int textSelected = -1, rowSelected = -1;
+    std::vector<int> textDouble, rowDouble, rowClick;
+    auto frame = [&] {
+        input.NewFrame();
+        gui.BeginFrame(input, 1280, kHeight, 1.0 / 60.0);
+        platform::Gui::BeginArea({0, 0, 300, 400});
+        textSelected = GUIListx::SelectionList(textSelected, texts, [&](int i) { textDouble.push_back(i); });
+        platform::Gui::EndArea();
+        platform::Gui::BeginArea({400, 0, 300, 400});
+        rowSelected = GUIListx::SelectionList(rowSelected, rows, [&](int i) { rowDouble.push_back(i); },
+                                              [&](int i) { rowClick.push_back(i); });
+        platform::Gui::EndArea();
+        gui.EndFrame();
+    };
+    frame();
+    // Where the rows were laid out: one per row height plus spacing, from the area's top.
+    const float step = GUIListx::RowHeight(GUIListx::ListItemStyle()) + 4;
+    auto click = [&](float x, int row) {
+        input.MoveMouse(x, kHeight - (row * step + step / 2 - 2));
+        frame();
+        input.PressMouseButton(0);
+        frame();
+        input.ReleaseMouseButton(0);
+        frame();
+    };
+    click(50, 1);
+    EXPECT_EQ(textSelected, 1);
+    EXPECT_TRUE(textDouble.empty());
+    click(50, 1);  // a double click: selected again on the down, the callback on the up
+    EXPECT_EQ(textDouble, (std::vector<int>{1}));
+    click(450, 2);
+    EXPECT_EQ(rowSelected, 2);
+    EXPECT_EQ(rowClick, (std::vector<int>{2}));
+    click(450, 2);  // image rows: the double click's down runs the callback instead of the click
+    EXPECT_EQ(rowDouble, (std::vector<int>{2}));
+    EXPECT_EQ(rowClick, (std::vector<int>{2}));
 }
