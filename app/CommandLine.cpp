@@ -44,6 +44,7 @@ std::string UsageText() {
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --showcase          show every unit kind on one board instead of the game\n"
+           "  --no-intro          start in play, without the logo and the title (tests)\n"
            "  --help              show this text\n";
 }
 
@@ -64,6 +65,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             options.settings.IsDevBuild = true;
         } else if (arg == "--showcase") {
             options.showcase = true;
+        } else if (arg == "--no-intro") {
+            options.noIntro = true;
         } else if (arg == "--fullscreen") {
             options.fullScreen = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
         std::cerr << desktop.error() << "\n";
         return 1;
     }
-    engine.LoadSceneNow(options.showcase ? content::kUnitShowcaseScene : scenes::kMainScene);
+    // A game starts with the logo and the title; the editor and the tests go straight in.
+    const bool straightIn = options.noIntro || options.settings.ExecuteMode == eExecMode::Editor;
+    engine.LoadSceneNow(options.showcase ? content::kUnitShowcaseScene : straightIn ? scenes::kMainScene : scenes::kLogoScene);
     const int status = desktop.Run(host);
     if (status != 0) std::cerr << desktop.error() << "\n";
     if (options.settings.IsDevBuild) ReportFrameStats(desktop);

@@ -318,11 +318,13 @@ TEST_F(GameFlow, ClearingTheLastStageEndsTheGameSixSecondsLater) {
     EXPECT_EQ(host.engine().activeSceneName(), "EndingScene");
     EXPECT_FALSE(TovSoundPlayer::Instance->BGM->isPlaying());
     EXPECT_EQ(TovProcess::Instance, nullptr);
-    // The real ending: its back key leads on to the title, so the player is never stuck.
+    // The real ending: once it has faded in, its back key leads on to the
+    // title, so the player is never stuck.
     host.Step();
     EXPECT_NE(host.engine().FindObjectOfType<TovEndingScene>(), nullptr);
+    host.RunFor(4.1);
     host.TapKey(platform::KeyCode::Escape);
-    host.RunFor(1.1);
+    host.RunFor(3.2);
     EXPECT_EQ(host.engine().activeSceneName(), "TitleScene");
 }
 

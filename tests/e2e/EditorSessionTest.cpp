@@ -133,7 +133,7 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }
     bool StartGame(const std::vector<std::string>& extra, const fs::path& dataDir) {
-        std::vector<std::string> argv = {e2e::GameBinary(), "--data", dataDir.string(), "--prefs",
+        std::vector<std::string> argv = {e2e::GameBinary(), "--no-intro", "--data", dataDir.string(), "--prefs",
                                          (scratch / "prefs").string(), "--window", SizeName(GetParam())};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return game.Start(argv,

@@ -45,7 +45,7 @@ TEST(EndToEnd, DevBuildDrawsTheBoardAndTheLogStrip) {
     if (!e2e::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const auto shot = e2e::ArtefactFolder() / "foundation-dev.png";
     std::filesystem::remove(shot);
-    ASSERT_EQ(e2e::RunGame("--dev --frames 120 --screenshot " + shot.string()), 0);
+    ASSERT_EQ(e2e::RunGame("--no-intro --dev --frames 120 --screenshot " + shot.string()), 0);
     const e2e::Image image = e2e::LoadPng(shot);
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
@@ -71,7 +71,7 @@ TEST(EndToEnd, DevBuildDrawsTheBoardAndTheLogStrip) {
 TEST(EndToEnd, ReleaseBuildShowsNoLogAndBadFlagsExitWithUsage) {
     if (!e2e::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const auto shot = e2e::ArtefactFolder() / "foundation-release.png";
-    ASSERT_EQ(e2e::RunGame("--frames 30 --screenshot " + shot.string()), 0);
+    ASSERT_EQ(e2e::RunGame("--no-intro --frames 30 --screenshot " + shot.string()), 0);
     const e2e::Image image = e2e::LoadPng(shot);
     ASSERT_EQ(image.width, 1280);
     // Bottom-left corner: below and left of the board only background, no text.

@@ -27,7 +27,7 @@ protected:
         const fs::path logFile = dir() / "run.log";
         const std::string command = "env ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null XDG_CONFIG_HOME=" +
                                     (dir() / "config").string() + " xvfb-run -a -s '-screen 0 1280x720x24' " +
-                                    e2e::GameBinary() + " --prefs " + prefsFile().string() + " --frames 5 " + args +
+                                    e2e::GameBinary() + " --prefs " + prefsFile().string() + " --no-intro --frames 5 " + args +
                                     " > " + logFile.string() + " 2>&1";
         const int status = std::system(command.c_str());
         auto bytes = platform::ReadFileBytes(logFile);
