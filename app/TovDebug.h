@@ -1,7 +1,12 @@
 #pragma once
 // app/: the application core — the bootstrap and its execution modes, the
-// game flow, the debug overlay and the logging helpers. Depends on grid/,
-// units/, ui/, editor/ and the engine layer.
+// game flow, the debug overlay and the logging helpers. It sits above every
+// game folder but content/ and wires nothing upwards: what lower folders
+// report to it arrives through callbacks the scene builder sets.
+// BuildPlatform.h and NumberFormat.h are the vocabulary headers lower
+// folders may include.
+// May include: platform/, units/, grid/, rules/, camera/, stagedata/,
+// progress/, services/, input/, ui/, editor/.
 //
 // TovDebug (library TovLogger): coloured engine-log lines plus the
 // runtime's trace output, silenced as a whole by the log mode.

@@ -2,8 +2,9 @@
 // camera/: the main camera's controller. It keeps a preset per camera mode,
 // lets the level editor fly, pan, turn and zoom with keyboard and mouse,
 // holds the fixed in-game view each stage supplies (widened on tablet-shaped
-// screens) and shows the background plane behind it. Depends on the engine
-// layer (platform/) only. To add a camera mode: extend eCameraMode, create
+// screens) and shows the background plane behind it.
+// May include: platform/.
+// To add a camera mode: extend eCameraMode, create
 // its preset in TovCamera::Awake and give it a branch in the per-frame
 // controls.
 #include <map>

@@ -1,6 +1,9 @@
 #pragma once
 // content/: the game's templates, scenes, textures and sounds, all built in
-// code. Depends on the game folders and the engine layer. To add a template:
+// code.
+// May include: platform/, units/, grid/, rules/, camera/, stagedata/,
+// progress/, services/, input/, ui/, editor/, app/.
+// To add a template:
 // write its builder here and register it in RegisterContent().
 //
 // Textures: procedural images for the looks.

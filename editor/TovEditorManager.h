@@ -1,8 +1,9 @@
 #pragma once
 // editor/: the level editor — placement, selection and clipboard, the
 // command bar with its shortcuts, undo, the unit palette, the file browser
-// and the sliding side panels. Depends on grid/, units/, stagedata/ and the
-// engine layer.
+// and the sliding side panels.
+// May include: platform/, units/, grid/, rules/, camera/, stagedata/,
+// input/, ui/, app/TovDebug.h, app/BuildPlatform.h.
 //
 // TovEditorManager: shows or hides the editor's panels and puts the editor
 // into its initial state.

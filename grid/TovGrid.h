@@ -1,8 +1,8 @@
 #pragma once
 // grid/: the board of the current stage and everything that works on it as
 // a whole — the grid controller, the picking plane that maps positions to
-// cells, the colour layer and the drawn ray lines. Depends on units/, the
-// rules core (rules/) and the engine layer.
+// cells, the colour layer and the drawn ray lines.
+// May include: platform/, units/, rules/.
 //
 // TovGrid holds one non-owning unit reference per cell ([x, y]); a cell
 // whose unit was destroyed counts as empty. Whole-board scans run y outer,

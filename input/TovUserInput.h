@@ -1,9 +1,11 @@
 #pragma once
 // input/: pointer input on the grid — the input mode switch and the play
-// handler that turns taps into swaps and turns. Depends on grid/, units/,
-// app/ (the game flow), ui/ (sounds, the in-game menu), editor/ (the
-// placement and selection handlers the switch also drives) and the engine
-// layer. To add a handler: put it on the switch's object, look it up in
+// handler that turns taps into swaps and turns. What play reports upwards
+// (a move made, a tap on nothing) goes out through callbacks the scene wires
+// to the game flow and the menu.
+// May include: platform/, units/, grid/, rules/, editor/ (the placement and
+// selection handlers the switch also drives), ui/TovSoundPlayer.h.
+// To add a handler: put it on the switch's object, look it up in
 // TovUserInput::Awake and give it a mode.
 //
 // TovUserInput: the single entry point for pointer input on the grid. Every

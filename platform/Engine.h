@@ -8,6 +8,10 @@
 // One frame, in order: input → pending Starts → fixed steps (0.02 s of game
 // time each, with catch-up) → Update → routines → GUI pass → scene change →
 // release of destroyed objects.
+//
+// platform/ is the engine layer: it sees no game folder and no back-end.
+// May include: nothing outside this folder (the standard library and Dear
+// ImGui, which only its GUI and toolkit sources use).
 #include <functional>
 #include <map>
 #include <memory>

@@ -11,8 +11,9 @@
 // It lives on the game manager's object, which calls Initialize when it is
 // created. StageInfoAll is shared, not copied, with the back-end and the world
 // map: loads and resets replace whole elements, so a holder of one record
-// fetches it from the array again afterwards. Depends on platform/ and
-// stagedata/SaveRecords.
+// fetches it from the array again afterwards. A recorded clear is reported
+// through CheckStageClearAchievements, which the scene wires.
+// May include: platform/, stagedata/, app/BuildPlatform.h.
 //
 // No operation throws: a save that cannot be read or written is logged as an
 // error and play carries on with the progress in memory.

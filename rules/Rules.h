@@ -6,9 +6,10 @@
 // blending system and play input delegate to these; the stage tool, the
 // tests and the solver use them directly.
 //
-// May depend on: the unit vocabulary headers of units/ (UnitTypes.h,
-// TovUnitInfo.h, TovPoint2D.h) and stagedata/TovStageBoard.h. Nothing of the
-// engine layer (platform/), nor any scene component.
+// Nothing of the engine layer, nor any scene component: only the unit
+// vocabulary headers and the stage board.
+// May include: units/UnitTypes.h, units/TovUnitInfo.h, units/TovPoint2D.h,
+// stagedata/TovStageBoard.h.
 #include "rules/TovColorLayer.h"
 #include "rules/TovMove.h"
 #include "rules/TovRulesBoard.h"

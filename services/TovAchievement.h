@@ -1,8 +1,8 @@
 #pragma once
 // services/: achievements and the façade over the platform's social-gaming
-// service. Depends on app/BuildPlatform.h (the build's platform) and the
-// engine layer. To
-// add an achievement condition: extend eAchievementCondition, give it rows
+// service.
+// May include: platform/, progress/, app/BuildPlatform.h.
+// To add an achievement condition: extend eAchievementCondition, give it rows
 // in the table and call CheckAllCondition where the condition can change.
 //
 // TovAchievement: the achievement table, read once from the text resource

@@ -3,7 +3,9 @@
 // of every format and their handlers (save a board, load one onto the grid),
 // the file manager that writes and reads them, the board snapshot of the
 // undo history, the old colour numbering, and the NRBF reader and writer
-// (nrbf/). Depends on units/, grid/, camera/ and the engine layer.
+// (nrbf/).
+// May include: platform/, units/, grid/, camera/, stagedata/nrbf/,
+// progress/TovStageInfo.h, app/NumberFormat.h.
 //
 // To add a stage format: declare its handler and records, give them a
 // layout and both conversions in StageRecords.cpp, add the root to

@@ -1,7 +1,9 @@
 #pragma once
 // ui/: the game's interface — in-game menu and HUD, world map, scenes and
-// fades, clear effect, sound player. Depends on app/, grid/ and the engine
-// layer's UI toolkit.
+// fades, clear effect, sound player. Screen components derive from
+// TovUIElement (TovUIElement.h says how to add one).
+// May include: platform/, units/, rules/, camera/, progress/, services/,
+// app/BuildPlatform.h, app/TovGameManager.h, app/TovProcess.h.
 //
 // TovUIInGame: the in-game menu and HUD. During play the stage number and
 // the menu button are shown; the open menu adds the stage arrows, the build

@@ -1,11 +1,12 @@
 #pragma once
 // units/: the vocabulary every block of the board shares — kinds,
 // directions, colours, blend types, the cell coordinate — plus the unit base
-// class, its kinds, the factory and the unit animation. Depends on the
-// engine layer (platform/) and the rules core (rules/). To add a unit kind:
-// extend eUnitType, add its row to the kind table (rules/TovUnitKindTraits.cpp:
-// how it blocks, emits, turns and sounds), derive from TovUnit for its look,
-// and give content/UnitTemplates.cpp its template builder.
+// class, its kinds, the factory and the unit animation.
+// May include: platform/, rules/, grid/, ui/TovSoundPlayer.h.
+// To add a unit kind: extend eUnitType, add its row to the kind table
+// (rules/TovUnitKindTraits.cpp: how it blocks, emits, turns and sounds),
+// derive from TovUnit for its look, and give content/UnitTemplates.cpp its
+// template builder.
 #include <cstdint>
 
 // Values are stored in stage files: never renumber.

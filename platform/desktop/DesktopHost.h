@@ -3,6 +3,7 @@
 // (libepoxy), OpenAL Soft sound and Dear ImGui drawn by its OpenGL 3 renderer.
 // GL, GLFW, OpenAL and ImGui back-end headers are included only in this
 // folder; game code sees none of them.
+// May include: platform/.
 //
 // The engine feeds ImGui's io from its own Input, so the host never installs
 // ImGui's GLFW back-end: it turns GLFW events into Input events and draws

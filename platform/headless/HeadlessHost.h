@@ -3,6 +3,7 @@
 // and input advance only when the caller says, so tests and tools can play
 // the game frame by frame: tap a screen point, run the swap animation,
 // read the log and the sounds that played.
+// May include: platform/.
 #include <string>
 #include <vector>
 

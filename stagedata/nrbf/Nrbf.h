@@ -8,7 +8,8 @@
 // - Writer: Graph -> bytes laid out as .NET's own writer does; WriteError.
 // - dump(): canonical text of a graph, for tests and diagnostics.
 //
-// Depends on the standard library only. Typed records (stage files, the save
+// May include: nothing outside this folder (the standard library only).
+// Typed records (stage files, the save
 // file) convert to and from a Graph in their own folders: build a
 // ClassLayout per class once (member names and TypeInfos in declaration
 // order), fill ClassObjects with Values, and read them back with the

@@ -1,6 +1,9 @@
 #pragma once
 // tools/bloomlight_stage/: the `bloomlight-stage` command-line tool for stage
 // files. Runs on the headless back-end (no window, GPU or sound device).
+// May include: platform/, platform/headless/, units/, grid/, rules/, camera/,
+// stagedata/, stagedata/nrbf/, progress/, services/, input/, ui/, editor/,
+// app/, content/.
 //
 //   Command.h       a subcommand's shape, the two error kinds, exit codes
 //   Dispatcher.cpp  the list of subcommands, usage, error reporting
