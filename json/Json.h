@@ -2,7 +2,8 @@
 // json/: the one JSON model of the stage tool and the tests: a reader that
 // is strict (RFC 8259, no duplicate keys, bounded nesting, valid UTF-8,
 // errors by line and column) and a writer with one stable layout, so tool
-// output can be compared byte for byte. Depends on the standard library only.
+// output can be compared byte for byte.
+// May include: nothing outside this folder (the standard library only).
 //
 // Numbers keep the text they were read from: an int32 or a 32-bit float
 // converts from that text directly, with no detour through double that could

@@ -3,7 +3,7 @@
 // files. Runs on the headless back-end (no window, GPU or sound device).
 // May include: platform/, platform/headless/, units/, grid/, rules/, camera/,
 // stagedata/, stagedata/nrbf/, progress/, services/, input/, ui/, editor/,
-// app/, content/.
+// app/, content/, json/.
 //
 //   Command.h       a subcommand's shape, the two error kinds, exit codes
 //   Dispatcher.cpp  the list of subcommands, usage, error reporting
