@@ -16,7 +16,8 @@
     X(ImportCommand)                 \
     X(ValidateCommand)               \
     X(BlendCommand)                  \
-    X(PlayCommand)
+    X(PlayCommand)                   \
+    X(SolveCommand)
 
 namespace stagetool {
 

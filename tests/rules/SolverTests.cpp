@@ -1,0 +1,206 @@
+// The solver on boards small enough to check by hand, and on every shipped
+// stage: its optimum, what it answers when there is no solution or it runs
+// out of states, identical blocks counted once, and that every solution it
+// returns clears the board on its last move and not before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "rules/Rules.h"
+#include "rules/TovSolver.h"
+#include "tests/stages/StageSource.h"
+
+namespace {
+
+using D = eUnitDirection;
+using C = eUnitColor;
+using K = eUnitType;
+using Verdict = TovSolverResult::eVerdict;
+
+struct Placed {
+    int x, y;
+    K kind;
+    C color;
+    D direction = D::None;
+    bool movable = false;
+    bool rotatable = false;
+    std::array<D, 4> rays{D::None, D::None, D::None, D::None};
+};
+
+TovRulesBoard BoardOf(const std::vector<Placed>& units) {
+    TovRulesBoard board(10, 10);
+    for (const Placed& p : units) {
+        TovUnitInfo info;
+        info.UnitType = p.kind;
+        info.UnitColor = p.color;
+        info.UnitDirection = p.direction;
+        info.IsMovable = p.movable;
+        info.IsRotatable = p.rotatable;
+        info.RayDirs = p.rays;
+        board.Set({p.x, p.y}, info);
+    }
+    return board;
+}
+
+bool Clears(const TovRulesBoard& board) {
+    return rules::CheckCompletion(board, rules::Blend(board, false)).IsCompleteAllUnits;
+}
+
+// Plays `moves` by the play rules: each allowed, the board clear after the last only.
+std::string Replay(TovRulesBoard board, const std::vector<TovMove>& moves) {
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (Clears(board)) return "clear before move " + std::to_string(i + 1);
+        const std::string refused = rules::CheckMove(board, moves[i]);
+        if (!refused.empty()) return moves[i].ToString() + ": " + refused;
+        rules::ApplyMove(board, moves[i]);
+    }
+    return Clears(board) ? "" : "not clear after the solution";
+}
+
+}  // namespace
+
+TEST(Solver, SmallBoardsWithKnownOptima) {
+    struct Case {
+        const char* name;
+        std::vector<Placed> units;
+        size_t optimum;
+    } cases[] = {
+        {"a target swapped next to its spread",
+         {{0, 0, K::ColorSpread, C::Red}, {1, 0, K::Disabled, C::None, D::None, true}, {5, 5, K::Colorable, C::Red, D::None, true}},
+         1},
+        {"a colour changer turned twice, blue to yellow to red",
+         {{3, 3, K::ColorChange, C::Blue, D::None, false, true}, {4, 3, K::Colorable, C::Red}},
+         2},
+        {"a mirror turned once sends the ray up to the target",
+         {{0, 0, K::ColorRay, C::Red, D::None, false, false, {D::Right, D::None, D::None, D::None}},
+          {5, 0, K::Reflector, C::None, D::Left, false, true},
+          {5, 5, K::Colorable, C::Red}},
+         1},
+        {"a ray turned three times to point down at the target",
+         {{4, 5, K::ColorRay, C::Blue, D::None, false, true, {D::Left, D::None, D::None, D::None}},
+          {4, 2, K::Colorable, C::Blue}},
+         // Left -> Top -> Right -> Bottom.
+         3},
+        {"a sprout grown to stage 3 reaches the target two cells off its tip",
+         {{5, 5, K::GrowSpread, C::Green, D::Left, false, true, {D::None, D::None, D::None, D::None}},
+          {8, 5, K::Colorable, C::Green}},
+         // The tip of a horizontal sprout of stage d is d cells away: 3, so stage 1 -> 3.
+         2},
+        {"two targets, one spread: a swap for each",
+         {{4, 4, K::ColorSpread, C::Yellow},
+          {9, 9, K::Colorable, C::Yellow, D::None, true},
+          {0, 9, K::Colorable, C::Yellow, D::None, true},
+          {3, 4, K::Disabled, C::None, D::None, true},
+          {5, 4, K::Disabled, C::None, D::None, true}},
+         2},
+        {"mixing: red and yellow make orange between them",
+         {{2, 2, K::ColorSpread, C::Red}, {4, 2, K::ColorSpread, C::Yellow},
+          {3, 2, K::Disabled, C::None, D::None, true}, {8, 8, K::Colorable, C::Orange, D::None, true}},
+         1},
+    };
+    for (const auto& c : cases) {
+        const TovRulesBoard board = BoardOf(c.units);
+        const TovSolverResult r = rules::Solve(board);
+        ASSERT_EQ(r.verdict, Verdict::Solvable) << c.name;
+        EXPECT_TRUE(r.optimal) << c.name;
+        EXPECT_EQ(r.solution.size(), c.optimum) << c.name << ": " << rules::FormatMoves(r.solution);
+        EXPECT_EQ(Replay(board, r.solution), "") << c.name << ": " << rules::FormatMoves(r.solution);
+    }
+}
+
+TEST(Solver, BoardsWithoutASolution) {
+    struct Case {
+        const char* name;
+        std::vector<Placed> units;
+    } cases[] = {
+        {"nothing can move", {{0, 0, K::ColorSpread, C::Blue}, {1, 0, K::Colorable, C::Red}}},
+        {"moves, but never red", {{0, 0, K::ColorSpread, C::Blue}, {1, 0, K::Disabled, C::None, D::None, true},
+                                  {5, 5, K::Colorable, C::Red, D::None, true}}},
+        {"no target at all", {{0, 0, K::ColorSpread, C::Blue, D::None, true}, {3, 3, K::ColorSpread, C::Red, D::None, true}}},
+        {"an empty board", {}},
+    };
+    for (const auto& c : cases) {
+        const TovSolverResult r = rules::Solve(BoardOf(c.units));
+        EXPECT_EQ(r.verdict, Verdict::Unsolvable) << c.name;
+        EXPECT_FALSE(r.optimal) << c.name;
+        EXPECT_TRUE(r.solution.empty()) << c.name;
+    }
+}
+
+TEST(Solver, ABoardClearAsItIsNeedsNoMove) {
+    const TovSolverResult r = rules::Solve(BoardOf({{0, 0, K::ColorSpread, C::Red}, {1, 0, K::Colorable, C::Red}}));
+    EXPECT_EQ(r.verdict, Verdict::Solvable);
+    EXPECT_TRUE(r.optimal);
+    EXPECT_TRUE(r.solution.empty());
+    EXPECT_EQ(r.states, 1u);
+}
+
+TEST(Solver, IdenticalBlocksAreOneStateAndTheLimitAnswersUnknown) {
+    // Four identical movable stones and one movable target that nothing paints:
+    // the target can stand on any of the five cells, so five states, not 5! = 120.
+    std::vector<Placed> units{{9, 9, K::Colorable, C::Red, D::None, true}};
+    for (int x = 0; x < 4; ++x) units.push_back({x, 0, K::Disabled, C::None, D::None, true});
+    const TovSolverResult all = rules::Solve(BoardOf(units));
+    EXPECT_EQ(all.verdict, Verdict::Unsolvable);
+    EXPECT_EQ(all.states, 5u);
+
+    TovSolverOptions small;
+    small.maxStates = 2;
+    const TovSolverResult cut = rules::Solve(BoardOf(units), small);
+    EXPECT_EQ(cut.verdict, Verdict::Unknown);
+    EXPECT_FALSE(cut.optimal);
+    EXPECT_TRUE(cut.solution.empty());
+}
+
+TEST(Solver, TheAnswerDoesNotDependOnTheThreadCount) {
+    // Enough states for several workers: six movable blocks of four kinds and two mirrors.
+    const TovRulesBoard board = BoardOf({
+        {0, 0, K::ColorRay, C::Red, D::None, false, false, {D::Right, D::Top, D::None, D::None}},
+        {4, 0, K::Reflector, C::None, D::Left, false, true},
+        {0, 6, K::Reflector, C::None, D::Left, false, true},
+        {2, 2, K::ColorSpread, C::Blue, D::None, true},
+        {6, 6, K::ColorSpread, C::Yellow, D::None, true},
+        {7, 7, K::Disabled, C::None, D::None, true},
+        {8, 1, K::Disabled, C::None, D::None, true},
+        {5, 8, K::Colorable, C::Purple, D::None, true},
+        {9, 9, K::Colorable, C::Green, D::None, true},
+    });
+    TovSolverOptions one, four;
+    four.threads = 4;
+    const TovSolverResult a = rules::Solve(board, one), b = rules::Solve(board, four);
+    ASSERT_EQ(a.verdict, b.verdict);
+    EXPECT_EQ(rules::FormatMoves(a.solution), rules::FormatMoves(b.solution));
+    EXPECT_EQ(a.states, b.states);
+    if (a.verdict == Verdict::Solvable) {
+        EXPECT_EQ(Replay(board, a.solution), "");
+    }
+}
+
+TEST(Solver, ProvesTheOptimumOfEveryShippedStage) {
+    const std::filesystem::path dir = std::filesystem::path(BLOOMLIGHT_SOURCE_DIR) / "data" / "stages" / "src";
+    const auto numbers = stagesource::ShippedStageNumbers(dir);
+    ASSERT_FALSE(numbers.empty());
+    for (int n : numbers) {
+        const std::string name = "Stage_" + std::to_string(n);
+        std::string error;
+        const auto stage = stagesource::ReadStage(dir / (name + ".json"), error);
+        ASSERT_TRUE(stage) << name << ": " << error;
+        TovRulesBoard board(10, 10);
+        for (const auto& cell : stage->cells) board.Set({cell.x, cell.y}, cell.info);
+        const auto text = stagesource::ReadText(dir / (name + ".moves"));
+        ASSERT_TRUE(text) << name;
+        const auto recorded = rules::ParseMoves(*text, error);
+        ASSERT_TRUE(recorded) << name << ": " << error;
+        std::vector<TovMove> moves;
+        for (const auto& written : *recorded) moves.push_back(written.move);
+
+        const TovSolverResult r = rules::Solve(board);
+        ASSERT_EQ(r.verdict, Verdict::Solvable) << name;
+        EXPECT_TRUE(r.optimal) << name;
+        EXPECT_GT(r.solution.size(), 0u) << name << " is clear as it loads";
+        // The recorded solution is an optimal one.
+        EXPECT_EQ(moves.size(), r.solution.size()) << name << ": the solver's " << rules::FormatMoves(r.solution);
+        EXPECT_EQ(Replay(board, moves), "") << name << " (recorded)";
+        EXPECT_EQ(Replay(board, r.solution), "") << name << " (solver)";
+    }
+}
