@@ -234,7 +234,7 @@ TEST_P(StageToolUsage, ExitsWithStatusTwoAndTheUsage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StageToolUsage,
-                         ::testing::Values(BadCall{"NoCommand", {}}, BadCall{"UnknownCommand", {"solve", "a.tvp"}},
+                         ::testing::Values(BadCall{"NoCommand", {}}, BadCall{"UnknownCommand", {"unsolve", "a.tvp"}},
                                            BadCall{"ExportWithoutFile", {"export"}},
                                            BadCall{"ExportTwoFiles", {"export", "a", "b"}},
                                            BadCall{"ImportWithoutOutput", {"import", "a.json"}},
