@@ -1,7 +1,9 @@
 #include "content/BoardTemplates.h"
 
 #include "content/Textures.h"
+#include "grid/TovBlendingSystem.h"
 #include "grid/TovBlendingTile.h"
+#include "grid/TovGrid.h"
 #include "grid/TovGridPanel.h"
 #include "platform/Engine.h"
 #include "platform/Primitives.h"
@@ -41,7 +43,7 @@ std::shared_ptr<platform::Material> TileMaterial() {
 }  // namespace
 
 void RegisterGridPanelTemplate(platform::Engine& engine) {
-    engine.RegisterTemplate("PreFab/GridPanel", [](platform::Engine& e) {
+    engine.RegisterTemplate(TovGrid::kGridPanelPath, [](platform::Engine& e) {
         platform::GameObject* root = e.CreateObject("GridPanel");
         root->AddComponent<TovGridPanel>();
         platform::GameObject* frame = e.CreateObject("Frame", root);
@@ -54,7 +56,7 @@ void RegisterGridPanelTemplate(platform::Engine& engine) {
 }
 
 void RegisterBlendingTileTemplate(platform::Engine& engine) {
-    engine.RegisterTemplate("PreFab/Tiles/BlendingTile", [](platform::Engine& e) {
+    engine.RegisterTemplate(TovBlendingSystem::kBlendingTilePath, [](platform::Engine& e) {
         platform::GameObject* root = e.CreateObject("BlendingTile");
         auto* renderer = root->AddComponent<platform::MeshRenderer>();
         renderer->mesh = platform::Primitives::Plane(0.92f);

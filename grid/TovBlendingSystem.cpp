@@ -17,7 +17,7 @@ void TovBlendingSystem::Initialize_BlendTiles(int GridSizeX, int GridSizeY, floa
     platform::GameObject* parent = Anchor_BlendingTile ? Anchor_BlendingTile.get() : &gameObject();
     for (int y = 0; y < m_sizeY; ++y) {
         for (int x = 0; x < m_sizeX; ++x) {
-            platform::GameObject* object = engine().Instantiate("PreFab/Tiles/BlendingTile", parent);
+            platform::GameObject* object = engine().Instantiate(kBlendingTilePath, parent);
             TovBlendingTile* tile = object ? object->GetComponent<TovBlendingTile>() : nullptr;
             if (!tile) continue;
             tile->PosInGrid = {x, y};

@@ -23,6 +23,8 @@ class TovUnitColorRay;
 
 class TovBlendingSystem : public platform::Component {
 public:
+    // The template every tile is made from.
+    static constexpr const char* kBlendingTilePath = "PreFab/Tiles/BlendingTile";
     platform::Ref<platform::GameObject> Anchor_BlendingTile;
 
     // The rules' layer of the board as last written; the tiles show it.

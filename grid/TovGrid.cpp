@@ -19,7 +19,7 @@ void TovGrid::InitializeGrid(int gridSize) {
         PickingPlane->InitializePickingPlane(*this);
         PickingPlane->ResetPosAndScale(GridSizeX);
     }
-    if (platform::GameObject* marker = engine().Instantiate("PreFab/GridPanel")) {
+    if (platform::GameObject* marker = engine().Instantiate(kGridPanelPath)) {
         GridMarker = marker->GetComponent<TovGridPanel>();
         if (GridMarker) {
             GridMarker->x = 0;

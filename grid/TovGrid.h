@@ -20,6 +20,8 @@
 
 class TovGrid : public platform::Component {
 public:
+    // The template of the cell marker.
+    static constexpr const char* kGridPanelPath = "PreFab/GridPanel";
     float GridUnitWorldSize = 1;
     float TileOffset = 0.5f;
     int32_t GridSizeX = 0;

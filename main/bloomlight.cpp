@@ -16,6 +16,7 @@
 
 #include "app/CommandLine.h"
 #include "content/Content.h"
+#include "content/Registrations.h"
 #include "content/UnitShowcase.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -118,6 +119,10 @@ int main(int argc, char** argv) {
     // No store service on a desktop: achievements are kept by the game itself.
     options.settings.LocalAchievements = true;
     content::RegisterContent(engine, options.settings);
+    if (const auto missing = content::MissingRegistrations(engine); !missing.empty()) {
+        for (const std::string& name : missing) std::cerr << "bloomlight: this build lacks the " << name << "\n";
+        return 1;
+    }
 
     platform::HostOptions host;
     host.width = options.windowWidth;

@@ -30,6 +30,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "rules/TovMove.h"
 #include "stagedata/StageRecords.h"
+#include "ui/SceneNames.h"
 #include "tools/bloomlight_stage/Command.h"
 #include "json/Json.h"
 #include "tools/bloomlight_stage/StageInput.h"
@@ -106,7 +107,7 @@ public:
         settings.Platform = ePlatform::NonSteamPC;
         settings.StageIndexMax = 1;
         content::RegisterContent(e, settings);
-        if (!e.LoadSceneNow("MainScene")) throw ToolError("the game's main scene could not be built");
+        if (!e.LoadSceneNow(scenes::kMainScene)) throw ToolError("the game's main scene could not be built");
         manager = e.FindObjectOfType<TovGameManager>();
         grid = e.FindObjectOfType<TovGrid>();
         userInput = e.FindObjectOfType<TovUserInput>();
