@@ -241,8 +241,10 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     // the paste; one more unit, then Ctrl+Z takes that unit away again.
     ASSERT_TRUE(X({"key", "1"}));
     ASSERT_TRUE(Tap({size.width - 20, size.height / 2}));
-    ASSERT_TRUE(Tap(twin.Pixel(undone)));
+    const auto last = twin.Pixel(undone);
+    ASSERT_TRUE(X({"mousemove", std::to_string(last.first), std::to_string(last.second), "sleep", "0.06", "mousedown", "1"}));
     WaitForPicture(3, [&](const e2e::Image& i) { return !bare(i, undone); }, &met);
+    ASSERT_TRUE(X({"mouseup", "1"}));
     ASSERT_TRUE(met) << "the last unit was not painted";
     ASSERT_TRUE(Chord("z"));
     shot = WaitForPicture(3, [&](const e2e::Image& i) { return bare(i, undone); }, &met);
