@@ -20,7 +20,7 @@ using C = eUnitColor;
 class Board {
 public:
     Board() {
-        RegisterTestUnitTemplates(host.engine());
+        content::RegisterUnitTemplates(host.engine());
         scene = BuildPuzzleScene(host.engine());
     }
     void Put(int x, int y, TovUnitInfo info) {

@@ -21,7 +21,7 @@ constexpr int kSide = 100;
 
 struct BigBoard {
     explicit BigBoard(int units) {
-        RegisterTestUnitTemplates(host.engine());
+        content::RegisterUnitTemplates(host.engine());
         content::RegisterUnitTemplates(host.engine());
         scene = BuildPuzzleScene(host.engine(), kSide);
         host.Step();

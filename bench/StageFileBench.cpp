@@ -66,7 +66,7 @@ BENCHMARK(BM_FullStageFromGraph);
 
 void BM_LoadFullStageOntoTheBoard(benchmark::State& state) {
     platform::HeadlessHost host;
-    testboard::RegisterTestUnitTemplates(host.engine());
+    content::RegisterUnitTemplates(host.engine());
     testboard::PuzzleScene scene = testboard::BuildPuzzleScene(host.engine());
     auto* camera = CreateMainCameraObject(host.engine())->GetComponent<TovCamera>();
     host.Step();

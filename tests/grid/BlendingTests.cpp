@@ -390,7 +390,7 @@ TEST(RayTexture, ScrollsBackwardsAndWrapsAfterApplying) {
 
 TEST(BlendingWithoutTiles, ABoardWhoseTilesAreMissingStillRebuildsSafely) {
     platform::HeadlessHost host;
-    RegisterTestUnitTemplates(host.engine());  // but no tile template
+    content::RegisterUnitTemplates(host.engine());  // but no tile template
     host.engine().CreateObject("Managers")->AddComponent<TovUnitManager>();
     TovGrid* grid = content::BuildBoard(host.engine());
     grid->InitializeGrid(10);

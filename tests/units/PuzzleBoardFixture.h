@@ -8,20 +8,12 @@
 #include "platform/headless/HeadlessHost.h"
 #include "tests/units/TestUnitTemplates.h"
 
-#ifdef BLOOMLIGHT_REAL_UNIT_LOOKS
-#include "content/UnitTemplates.h"
-#endif
-
 namespace testboard {
 
 class PuzzleBoard : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef BLOOMLIGHT_REAL_UNIT_LOOKS
         content::RegisterUnitTemplates(host.engine());
-#else
-        RegisterTestUnitTemplates(host.engine());
-#endif
         PuzzleScene scene = BuildPuzzleScene(host.engine());
         grid = scene.grid;
         factory = scene.factory;

@@ -8,6 +8,7 @@
 
 #include "content/Board.h"
 #include "content/BoardTemplates.h"
+#include "content/UnitTemplates.h"
 #include "grid/TovColorRay.h"
 #include "grid/TovGrid.h"
 #include "platform/Animator.h"
@@ -67,82 +68,6 @@ inline void AddRays(Engine& e, TovUnitColorRay* unit) {
     for (int slot = 0; slot < 4; ++slot)
         unit->ColorSpreadDirArrow[static_cast<size_t>(slot)] = e.CreateObject("Arrow", &unit->gameObject());
     unit->ObjectForColor = Piece(e, "Body", &unit->gameObject());
-}
-
-inline void RegisterTestUnitTemplates(Engine& engine) {
-    auto reg = [&engine](eUnitType type, Engine::TemplateBuilder builder) {
-        engine.RegisterTemplate(std::string("PreFab/Units/") + UnitTypeName(type), std::move(builder));
-    };
-    // The reserved kinds: a plain unit, no behaviour.
-    for (eUnitType reserved : {eUnitType::DrawPaint, eUnitType::RainbowColorable, eUnitType::RainbowSpread})
-        reg(reserved, [reserved](Engine& e) { return &UnitRoot<TovUnit>(e, UnitTypeName(reserved))->gameObject(); });
-    reg(eUnitType::Disabled, [](Engine& e) { return &UnitRoot<TovUnitDisable>(e, "Disabled")->gameObject(); });
-    reg(eUnitType::ColorSpread, [](Engine& e) {
-        auto* u = UnitRoot<TovUnitColorSpread>(e, "ColorSpread");
-        u->ObjectColor_Short = Piece(e, "Short", &u->gameObject());
-        u->ObjectColor_Long = Piece(e, "Long", &u->gameObject());
-        u->Color_RainbowSpread = Piece(e, "Rainbow", &u->gameObject());
-        return &u->gameObject();
-    });
-    reg(eUnitType::ColorChange, [](Engine& e) {
-        auto* u = UnitRoot<TovUnitColorChange>(e, "ColorChange");
-        u->ObjectForColor = Piece(e, "Body", &u->gameObject());
-        return &u->gameObject();
-    });
-    reg(eUnitType::ColorRay, [](Engine& e) {
-        auto* u = UnitRoot<TovUnitColorRay>(e, "ColorRay");
-        AddRays(e, u);
-        return &u->gameObject();
-    });
-    reg(eUnitType::MultipleColorSpread, [](Engine& e) {
-        auto* u = UnitRoot<TovUnitMultipleColor>(e, "MultipleColorSpread");
-        AddRays(e, u);
-        for (int slot = 0; slot < 4; ++slot)
-            u->ColorSpreadDirColor[static_cast<size_t>(slot)] = Piece(e, "Side", &u->gameObject());
-        return &u->gameObject();
-    });
-    reg(eUnitType::Reflector, [](Engine& e) {
-        auto* u = UnitRoot<TovUnitReflector>(e, "Reflector");
-        u->ReflectorRotateObject = e.CreateObject("Mirror", &u->gameObject());
-        u->ReflectorBase_Move = e.CreateObject("BaseMove", &u->gameObject());
-        u->ReflectorBase_Rotate = e.CreateObject("BaseRotate", &u->gameObject());
-        u->ReflectorBase_CantMove = e.CreateObject("BaseCantMove", &u->gameObject());
-        return &u->gameObject();
-    });
-    reg(eUnitType::GrowSpread, [](Engine& e) {
-        auto* u = UnitRoot<TovGrowSpread>(e, "GrowSpread");
-        u->ObjectForColor = Piece(e, "Plant", &u->gameObject());
-        u->ObjectForColor_Button = Piece(e, "Button", &u->gameObject());
-        u->TopBottomArrow = e.CreateObject("TopBottom", &u->gameObject());
-        u->LeftRightArrow = e.CreateObject("LeftRight", &u->gameObject());
-        return &u->gameObject();
-    });
-    reg(eUnitType::Colorable, [](Engine& e) {
-        auto* u = UnitRoot<TovUnitColorable>(e, "Colorable");
-        GameObject* root = &u->gameObject();
-        u->ObjectTobe_Short = Piece(e, "Short", root);
-        u->ObjectTobe_Long = Piece(e, "Long", root);
-        u->TargetForComplete = Piece(e, "Satisfied", root);
-        u->Color_Rainbow = e.CreateObject("Rainbow", root);
-        u->AniForColored = AnimatedPiece(e, "Colored", root);
-        u->AniForFlower_Blue = AnimatedPiece(e, "Flower_Blue", root);
-        u->AniForFlower_BlueGreen = AnimatedPiece(e, "Flower_BlueGreen", root);
-        u->AniForFlower_Green = AnimatedPiece(e, "Flower_Green", root);
-        u->AniForFlower_Magenta = AnimatedPiece(e, "Flower_Magenta", root);
-        u->AniForFlower_Marine = AnimatedPiece(e, "Flower_Marine", root);
-        u->AniForFlower_Orange = AnimatedPiece(e, "Flower_Orange", root);
-        u->AniForFlower_Purple = AnimatedPiece(e, "Flower_Purple", root);
-        u->AniForFlower_Red = AnimatedPiece(e, "Flower_Red", root);
-        u->AniForFlower_Yellow = AnimatedPiece(e, "Flower_Yellow", root);
-        u->AniForFlower_YellowGreen = AnimatedPiece(e, "Flower_YellowGreen", root);
-        u->Blend_Top = Piece(e, "Top", root);
-        u->Blend_Left = Piece(e, "Left", root);
-        u->Blend_Right = Piece(e, "Right", root);
-        u->Blend_Bottom = Piece(e, "Bottom", root);
-        u->Blend_Result = Piece(e, "Result", root);
-        u->TreeEffect = e.CreateObject("Bloom", root)->AddComponent<platform::ParticleEffect>();
-        return root;
-    });
 }
 
 // Description helpers.
