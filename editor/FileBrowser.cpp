@@ -300,6 +300,8 @@ void FileBrowser::OnGUI() {
         }
         DrawLists(view);
     });
+    // Escape closes the window as Cancel does.
+    if (!m_finished && engine && engine->input().GetKeyDown(platform::KeyCode::Escape)) OnCancelClicked();
     // A switch asked for while handling input waits for a frame without input.
     if (repaint && !m_finished) SwitchDirectoryNow();
 }
@@ -399,7 +401,8 @@ void FileBrowser::DrawBottomRow(Rect row) {
     m_NameFieldRect = onScreen({row.x, row.y, fieldWidth, row.height});
     m_ConfirmRect = onScreen({confirmX, row.y, confirmWidth, row.height});
     m_CancelRect = onScreen({confirmX + confirmWidth + kGap, row.y, cancelWidth, row.height});
-    if (Gui::TextField({row.x, row.y, fieldWidth, row.height}, m_FileNameInputed, kNameFieldMaxLength))
+    bool submitted = false;
+    if (Gui::TextField({row.x, row.y, fieldWidth, row.height}, m_FileNameInputed, kNameFieldMaxLength, submitted))
         m_Message.clear();
     if (m_Mode == eFileBrowserMode::Save)
         Gui::Button({row.x + fieldWidth + kGap, row.y, autoWidth, row.height}, "Auto", button);  // no action
@@ -409,6 +412,7 @@ void FileBrowser::DrawBottomRow(Rect row) {
     Gui::SetEnabled(enabled);
     const bool cancelled =
         Gui::Button({confirmX + confirmWidth + kGap, row.y, cancelWidth, row.height}, "Cancel", button);
-    if (confirmed) OnOpenOrSaveButtonClicked();
+    // Enter in the name field confirms as the button does.
+    if (confirmed || (submitted && IsConfirmEnabled())) OnOpenOrSaveButtonClicked();
     else if (cancelled) OnCancelClicked();
 }

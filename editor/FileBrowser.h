@@ -7,8 +7,9 @@
 // through the engine layer, sorted, folders first. A folder that cannot be
 // read keeps the browser where it was and says why in the window; a typed
 // name that is empty, too long or reaches outside the folder shown is
-// refused with a message. The browser finishes exactly once per confirm,
-// double-click on a file or Cancel, through its FinishedCallback.
+// refused with a message. The browser finishes exactly once per confirm
+// (the button, or Enter in the name field), double-click on a file or Cancel
+// (the button, or Escape), through its FinishedCallback.
 #include <functional>
 #include <optional>
 #include <string>

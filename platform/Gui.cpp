@@ -249,7 +249,8 @@ bool ButtonAt(Impl& f, Rect r, Rect local, const std::string& text, const GuiSty
     return clicked && f.enabled;
 }
 
-bool TextFieldAt(Impl& f, Rect r, Rect local, std::string& text, int maxLength) {
+bool TextFieldAt(Impl& f, Rect r, Rect local, std::string& text, int maxLength, bool* submitted = nullptr) {
+    if (submitted) *submitted = false;
     if (!Usable(r)) return false;
     const std::string id = f.ControlId('t', local);
     TextEditLook look;
@@ -261,6 +262,7 @@ bool TextFieldAt(Impl& f, Rect r, Rect local, std::string& text, int maxLength) 
     TextEditResult result = EditText(id.c_str(), r, text, look, maxLength, false, !f.enabled);
     if (!f.enabled) ImGui::EndDisabled();
     f.AddSolid(r);
+    if (submitted) *submitted = result.submitted;
     return result.changed;
 }
 
@@ -424,6 +426,13 @@ bool Gui::TextField(Rect rect, std::string& text, int maxLength) {
     Impl* f = Frame("Gui::TextField");
     if (!f) return false;
     return TextFieldAt(*f, ToScreen(f->top(), rect), rect, text, maxLength);
+}
+
+bool Gui::TextField(Rect rect, std::string& text, int maxLength, bool& submitted) {
+    submitted = false;
+    Impl* f = Frame("Gui::TextField");
+    if (!f) return false;
+    return TextFieldAt(*f, ToScreen(f->top(), rect), rect, text, maxLength, &submitted);
 }
 
 void Gui::DrawStyled(Rect rect, const std::string& text, const GuiStyle& style, bool on, const GuiImage* image) {

@@ -105,6 +105,8 @@ public:
     static void Box(Rect rect, const std::string& text, const GuiStyle& style);
     // Edits `text` in place; true when it changed this frame. maxLength < 0: no limit.
     static bool TextField(Rect rect, std::string& text, int maxLength = -1);
+    // As above; `submitted` tells whether Enter was pressed in the field this frame.
+    static bool TextField(Rect rect, std::string& text, int maxLength, bool& submitted);
     // Draws text in a style with its hover and "on" looks, without handling
     // input (lists built on GetLayoutRect + CurrentEvent use it).
     static void DrawStyled(Rect rect, const std::string& text, const GuiStyle& style,

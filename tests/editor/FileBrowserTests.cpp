@@ -334,3 +334,29 @@ TEST(SelectionLists, RowsAnswerClicksAndDoubleClicksAsTheirFormSays) {
     EXPECT_EQ(rowDouble, (std::vector<int>{2}));
     EXPECT_EQ(rowClick, (std::vector<int>{2}));
 }
+
+TEST_F(Browser, EnterInTheNameFieldSavesAndEscapeCancels) {
+    ClickCell({2, 6});
+    bar->SaveDataToFile();
+    ASSERT_TRUE(browser->IsOpen());
+    browser->m_FileBrowser->SetCurrentDirectory(scratch.string());
+    host.Step();
+    const platform::Rect field = browser->m_FileBrowser->m_NameFieldRect;
+    ASSERT_GT(field.width, 0);
+    host.Click(field.x + field.width / 2, 720 - (field.y + field.height / 2));
+    host.engine().input().TypeText("Typed");
+    host.Step();
+    EXPECT_EQ(browser->m_FileBrowser->m_FileNameInputed, "Typed");
+    host.TapKey(platform::KeyCode::Return);
+    host.Step();
+    EXPECT_FALSE(browser->IsOpen());
+    EXPECT_TRUE(fs::exists(scratch / "Typed.tvp"));
+    EXPECT_EQ(input->NowInputMode, eInputMode::eCreateUnit);
+
+    bar->LoadDataFromFile();
+    ASSERT_TRUE(browser->IsOpen());
+    host.TapKey(platform::KeyCode::Escape);
+    EXPECT_FALSE(browser->IsOpen());
+    EXPECT_EQ(input->NowInputMode, eInputMode::eCreateUnit);
+    EXPECT_EQ(OccupiedCells(), (std::vector<TovPoint2D>{{2, 6}}));
+}
