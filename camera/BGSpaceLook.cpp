@@ -1,6 +1,7 @@
 #include "camera/BGSpaceLook.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -57,7 +58,31 @@ float SoftLight(float distance, float radius) {
     return body * (1 - Smooth(0.85f * radius, radius, distance));
 }
 
-Rgb Shade(float x, float v, uint32_t pixel) {
+// One soft light: where it sits, how big and how bright.
+struct Light {
+    float cx, cy, radius, strength;
+    Rgb color;
+};
+
+constexpr int kLights = 16;
+
+// The lights' places come from the hash, so they are the same on every run.
+std::array<Light, kLights> MakeLights() {
+    std::array<Light, kLights> lights{};
+    for (int i = 0; i < kLights; ++i) {
+        const uint32_t seed = static_cast<uint32_t>(i) * 4u + 101u;
+        Light& l = lights[static_cast<size_t>(i)];
+        l.cx = Hash01(seed) * kAspect;
+        // Lights favour the upper half, away from the board.
+        l.cy = 0.25f + 0.75f * std::sqrt(Hash01(seed + 1));
+        l.radius = 0.025f + 0.07f * Hash01(seed + 2);
+        l.strength = 0.04f + 0.06f * Hash01(seed + 3);
+        l.color = kLightColors[i % 4];
+    }
+    return lights;
+}
+
+Rgb Shade(float x, float v, uint32_t pixel, const std::array<Light, kLights>& lights) {
     Rgb color = Gradient(v);
 
     // The glow sits a little below the middle, where the board is seen.
@@ -65,17 +90,14 @@ Rgb Shade(float x, float v, uint32_t pixel) {
     const float glow = std::exp(-(gx * gx + gy * gy) / (2 * 0.28f * 0.28f));
     color = color + kGlow * glow;
 
-    constexpr int kLights = 16;
-    for (int i = 0; i < kLights; ++i) {
-        const uint32_t seed = static_cast<uint32_t>(i) * 4u + 101u;
-        const float cx = Hash01(seed) * kAspect;
-        // Lights favour the upper half, away from the board.
-        const float cy = 0.25f + 0.75f * std::sqrt(Hash01(seed + 1));
-        const float radius = 0.025f + 0.07f * Hash01(seed + 2);
-        const float strength = 0.04f + 0.06f * Hash01(seed + 3);
-        const float dx = x - cx, dy = v - cy;
-        const float light = SoftLight(std::sqrt(dx * dx + dy * dy), radius);
-        if (light > 0) color = color + kLightColors[i % 4] * (light * strength);
+    for (const Light& l : lights) {
+        const float dx = x - l.cx, dy = v - l.cy;
+        // Far outside a light's square it adds nothing (the margin keeps
+        // rounding from ever dropping a pixel the disc reaches).
+        const float reach = l.radius * 1.01f;
+        if (std::abs(dx) > reach || std::abs(dy) > reach) continue;
+        const float light = SoftLight(std::sqrt(dx * dx + dy * dy), l.radius);
+        if (light > 0) color = color + l.color * (light * l.strength);
     }
 
     // Gentle vignette keeps the eye on the board.
@@ -97,13 +119,14 @@ std::shared_ptr<platform::Texture> PaintBackground() {
     texture->repeat = false;
     texture->smooth = true;
     texture->rgba.resize(static_cast<size_t>(kWidth) * kHeight * 4);
+    const std::array<Light, kLights> lights = MakeLights();
     for (int row = 0; row < kHeight; ++row) {
         // Rows are stored top first.
         const float v = 1.0f - (row + 0.5f) / kHeight;
         for (int column = 0; column < kWidth; ++column) {
             const float x = (column + 0.5f) / kHeight;
             const size_t pixel = static_cast<size_t>(row) * kWidth + column;
-            const Rgb c = Shade(x, v, static_cast<uint32_t>(pixel));
+            const Rgb c = Shade(x, v, static_cast<uint32_t>(pixel), lights);
             uint8_t* out = &texture->rgba[pixel * 4];
             out[0] = ToByte(c.r);
             out[1] = ToByte(c.g);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Primitives.h"
@@ -18,40 +19,56 @@ constexpr float kSurfaceDistance = 150;
 // Wide enough for any in-game view a stage may store.
 constexpr float kSurfaceSize = 44;
 
-// A soft burst of light: bright in the middle, rays fading outwards.
-std::shared_ptr<platform::Texture> GlowTexture(const char* name, platform::Color tint, int rays) {
+struct GlowLook {
+    const char* name;
+    platform::Color tint;
+    int rays;
+};
+
+// Soft bursts of light: bright in the middle, rays fading outwards. All of
+// them are painted in one pass, as they share everything but the rays and
+// the tint.
+std::vector<std::shared_ptr<platform::Material>> GlowMaterials(const std::vector<GlowLook>& looks) {
     constexpr int kSize = 256;
-    auto texture = std::make_shared<platform::Texture>();
-    texture->name = name;
-    texture->width = texture->height = kSize;
-    texture->repeat = false;
-    texture->rgba.resize(static_cast<size_t>(kSize) * kSize * 4);
+    std::vector<std::shared_ptr<platform::Texture>> textures;
+    for (const GlowLook& look : looks) {
+        auto texture = std::make_shared<platform::Texture>();
+        texture->name = look.name;
+        texture->width = texture->height = kSize;
+        texture->repeat = false;
+        texture->rgba.resize(static_cast<size_t>(kSize) * kSize * 4);
+        textures.push_back(std::move(texture));
+    }
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const float u = (x + 0.5f) / kSize - 0.5f, v = (y + 0.5f) / kSize - 0.5f;
             const float r = std::sqrt(u * u + v * v) * 2;
             const float angle = std::atan2(v, u);
             const float core = std::exp(-r * r * 9);
-            const float burst = std::max(0.f, std::cos(angle * rays)) * std::exp(-r * 2.5f) * 0.45f;
-            const float light = std::clamp(core + burst, 0.f, 1.f);
-            const float c[4] = {tint.r + (1 - tint.r) * core, tint.g + (1 - tint.g) * core,
-                                tint.b + (1 - tint.b) * core, light};
-            for (int k = 0; k < 4; ++k)
-                texture->rgba[(static_cast<size_t>(y) * kSize + x) * 4 + k] =
-                    static_cast<uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
+            const float fade = std::exp(-r * 2.5f);
+            for (size_t t = 0; t < looks.size(); ++t) {
+                const platform::Color tint = looks[t].tint;
+                const float burst = std::max(0.f, std::cos(angle * looks[t].rays)) * fade * 0.45f;
+                const float light = std::clamp(core + burst, 0.f, 1.f);
+                const float c[4] = {tint.r + (1 - tint.r) * core, tint.g + (1 - tint.g) * core,
+                                    tint.b + (1 - tint.b) * core, light};
+                for (int k = 0; k < 4; ++k)
+                    textures[t]->rgba[(static_cast<size_t>(y) * kSize + x) * 4 + k] =
+                        static_cast<uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
+            }
         }
     }
-    return texture;
-}
-
-std::shared_ptr<platform::Material> GlowMaterial(const char* name, platform::Color tint, int rays) {
-    auto m = std::make_shared<platform::Material>();
-    m->name = name;
-    m->mainTexture = GlowTexture(name, tint, rays);
-    m->mainColor = {1, 1, 1, 0};  // invisible until a clear fades it in
-    m->unlit = true;
-    m->blend = platform::BlendMode::Transparent;
-    return m;
+    std::vector<std::shared_ptr<platform::Material>> materials;
+    for (size_t t = 0; t < looks.size(); ++t) {
+        auto m = std::make_shared<platform::Material>();
+        m->name = looks[t].name;
+        m->mainTexture = textures[t];
+        m->mainColor = {1, 1, 1, 0};  // invisible until a clear fades it in
+        m->unlit = true;
+        m->blend = platform::BlendMode::Transparent;
+        materials.push_back(std::move(m));
+    }
+    return materials;
 }
 
 }  // namespace
@@ -66,9 +83,9 @@ TovScreenEffect* BuildClearEffect(platform::Engine& engine, platform::GameObject
     auto* effect = engine.CreateObject("ScreenEffect")->AddComponent<TovScreenEffect>();
     effect->BGObject = surface;
     // A clear draws from all but the last; the last is the resting surface's look.
-    effect->BGMaterials = {GlowMaterial("ClearGlow_Gold", {1.0f, 0.82f, 0.42f, 1}, 8),
-                           GlowMaterial("ClearGlow_Rose", {1.0f, 0.62f, 0.74f, 1}, 12),
-                           GlowMaterial("ClearGlow_Rest", {0.75f, 0.86f, 1.0f, 1}, 6)};
+    effect->BGMaterials = GlowMaterials({{"ClearGlow_Gold", {1.0f, 0.82f, 0.42f, 1}, 8},
+                                         {"ClearGlow_Rose", {1.0f, 0.62f, 0.74f, 1}, 12},
+                                         {"ClearGlow_Rest", {0.75f, 0.86f, 1.0f, 1}, 6}});
     effect->BGMaterialForAlpha = effect->BGMaterials.back();
     renderer->SetSharedMaterial(effect->BGMaterialForAlpha);
     return effect;

@@ -1,6 +1,11 @@
 #include "content/SoundBank.h"
 
+#include <future>
+#include <mutex>
+#include <vector>
+
 #include "content/Music.h"
+#include "content/SoundSynth.h"
 #include "content/SoundEffects.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
@@ -38,32 +43,79 @@ constexpr SourceSetup kSources[] = {
     {"BlockComplete", &TovSoundPlayer::BlockComplete, &SoundBank::blockComplete, 0.7f, false},
 };
 
-}  // namespace
+// Every clip of the bank with its name and its maker.
+struct ClipRecipe {
+    SoundBank::Clip SoundBank::*clip;
+    const char* name;
+    SoundBank::Clip (*make)();
+};
 
-SoundBank SynthesiseSoundBank() {
+const ClipRecipe kRecipes[] = {
+    {&SoundBank::titleTheme, "TitleTheme", &ComposeTitleTheme},
+    {&SoundBank::endingTheme, "EndingTheme", &ComposeEndingTheme},
+    {&SoundBank::pickUp, "PickUp", &MakePickUpSound},
+    {&SoundBank::setDown, "SetDown", &MakeSetDownSound},
+    {&SoundBank::cantMove, "CantMove", &MakeCantMoveSound},
+    {&SoundBank::colorChange, "ColorChange", &MakeColorChangeSound},
+    {&SoundBank::rayRotation, "RayRotation", &MakeRayRotationSound},
+    {&SoundBank::multipleRayRotation, "MultipleRayRotation", &MakeMultipleRayRotationSound},
+    {&SoundBank::reflectorRotation, "ReflectorRotation", &MakeReflectorRotationSound},
+    {&SoundBank::growUp1, "GrowUp1", [] { return MakeGrowUpSound(1); }},
+    {&SoundBank::growUp2, "GrowUp2", [] { return MakeGrowUpSound(2); }},
+    {&SoundBank::growUp3, "GrowUp3", [] { return MakeGrowUpSound(3); }},
+    {&SoundBank::growUp4, "GrowUp4", [] { return MakeGrowUpSound(4); }},
+    {&SoundBank::menuClick, "MenuClick", &MakeMenuClickSound},
+    {&SoundBank::clear, "Clear", &MakeClearSound},
+    {&SoundBank::blockComplete, "BlockComplete", &MakeBlockCompleteSound},
+};
+
+// The run's bank: synthesising (or silent), or not asked for yet.
+std::mutex g_bankMutex;
+std::shared_future<SoundBank> g_bank;
+
+SoundBank SilentSoundBank() {
     SoundBank bank;
-    bank.titleTheme = ComposeTitleTheme();
-    bank.endingTheme = ComposeEndingTheme();
-    bank.pickUp = MakePickUpSound();
-    bank.setDown = MakeSetDownSound();
-    bank.cantMove = MakeCantMoveSound();
-    bank.colorChange = MakeColorChangeSound();
-    bank.rayRotation = MakeRayRotationSound();
-    bank.multipleRayRotation = MakeMultipleRayRotationSound();
-    bank.reflectorRotation = MakeReflectorRotationSound();
-    bank.growUp1 = MakeGrowUpSound(1);
-    bank.growUp2 = MakeGrowUpSound(2);
-    bank.growUp3 = MakeGrowUpSound(3);
-    bank.growUp4 = MakeGrowUpSound(4);
-    bank.menuClick = MakeMenuClickSound();
-    bank.clear = MakeClearSound();
-    bank.blockComplete = MakeBlockCompleteSound();
+    for (const ClipRecipe& recipe : kRecipes) {
+        auto clip = std::make_shared<platform::AudioClip>();
+        clip->name = recipe.name;
+        clip->sampleRate = synth::kSampleRate;
+        bank.*recipe.clip = std::move(clip);
+    }
     return bank;
 }
 
-const SoundBank& GetSoundBank() {
-    static const SoundBank bank = SynthesiseSoundBank();
+}  // namespace
+
+SoundBank SynthesiseSoundBank() {
+    // Each clip on its own thread: they share nothing but read-only tables.
+    std::vector<std::future<SoundBank::Clip>> made;
+    for (const ClipRecipe& recipe : kRecipes) made.push_back(std::async(std::launch::async, recipe.make));
+    SoundBank bank;
+    for (size_t i = 0; i < made.size(); ++i) bank.*kRecipes[i].clip = made[i].get();
     return bank;
+}
+
+void StartSoundSynthesis() {
+    std::lock_guard lock(g_bankMutex);
+    if (!g_bank.valid()) g_bank = std::async(std::launch::async, &SynthesiseSoundBank).share();
+}
+
+void UseSilentSounds() {
+    std::lock_guard lock(g_bankMutex);
+    if (g_bank.valid()) return;
+    std::promise<SoundBank> silent;
+    silent.set_value(SilentSoundBank());
+    g_bank = silent.get_future().share();
+}
+
+const SoundBank& GetSoundBank() {
+    StartSoundSynthesis();
+    std::shared_future<SoundBank> bank;
+    {
+        std::lock_guard lock(g_bankMutex);
+        bank = g_bank;
+    }
+    return bank.get();  // the shared state lives in g_bank for the rest of the run
 }
 
 void RegisterAudioManagerTemplate(platform::Engine& engine) {

@@ -1,7 +1,6 @@
 #pragma once
 // The game's sounds and the sound player's template. Every clip is
-// synthesised in code the first time the bank is asked for and shared,
-// immutable, for the rest of the run. Depends on the engine layer and on
+// synthesised in code once per run and shared, immutable, from then on. Depends on the engine layer and on
 // ui/TovSoundPlayer. To add a sound: write its maker (SoundEffects or
 // Music), add a clip to SoundBank, and give the sound player a source for
 // it in the template's source table.
@@ -33,8 +32,13 @@ struct SoundBank {
     Clip blockComplete;
 };
 
-// The bank of the run, synthesised on the first call.
+// The bank of the run. Synthesis starts on worker threads with
+// StartSoundSynthesis (or with the first call here, which waits for it);
+// after UseSilentSounds the clips are named but hold no samples, for a run
+// without a sound device, so nothing is synthesised at all.
 const SoundBank& GetSoundBank();
+void StartSoundSynthesis();
+void UseSilentSounds();
 // A freshly synthesised bank (for measuring the synthesis).
 SoundBank SynthesiseSoundBank();
 

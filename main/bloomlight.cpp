@@ -17,6 +17,7 @@
 #include "app/CommandLine.h"
 #include "content/Content.h"
 #include "content/Registrations.h"
+#include "content/SoundBank.h"
 #include "content/UnitShowcase.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
     engine.screen().width = host.width;
     engine.screen().height = host.height;
 
+    // Sounds are made on worker threads while the window opens, and not at
+    // all when there is no sound device to hear them.
+    if (desktop.OpenSound()) content::StartSoundSynthesis();
+    else content::UseSilentSounds();
     if (!desktop.Open(host)) {
         std::cerr << desktop.error() << "\n";
         return 1;

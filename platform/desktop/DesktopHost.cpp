@@ -191,7 +191,7 @@ bool DesktopHost::Open(const HostOptions& options)
         m_engine.application().urlOpener = [&log](const std::string& address) { OpenWithDesktop(address, log); };
         m_installedUrlOpener = true;
     }
-    OpenAudio();
+    OpenSound();
     m_frames = 0;
     m_framesDrawn = 0;
     m_signature.Forget();
@@ -199,11 +199,18 @@ bool DesktopHost::Open(const HostOptions& options)
     return true;
 }
 
-void DesktopHost::OpenAudio()
+bool DesktopHost::OpenSound()
 {
+    if (m_soundTried) return m_hasSoundDevice;
+    m_soundTried = true;
     std::string why;
-    if (auto output = OpenAlOutput::Open(&m_engine.log(), &why)) m_engine.SetAudioOutput(std::move(output));
-    else m_engine.log().Warning("Sound is off: " + why + ".");
+    if (auto output = OpenAlOutput::Open(&m_engine.log(), &why)) {
+        m_engine.SetAudioOutput(std::move(output));
+        m_hasSoundDevice = true;
+    } else {
+        m_engine.log().Warning("Sound is off: " + why + ".");
+    }
+    return m_hasSoundDevice;
 }
 
 void DesktopHost::Close()

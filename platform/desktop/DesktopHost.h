@@ -50,6 +50,10 @@ public:
     // is no window to be had; error() then says why. No sound device is not
     // an error: the engine's silent output stays, with one warning.
     bool Open(const HostOptions& options);
+    // Opens the sound device now rather than at the end of Open (the game
+    // decides early whether to make its sounds); true when there is one.
+    bool OpenSound();
+    bool hasSoundDevice() const { return m_hasSoundDevice; }
     // One frame: events, engine tick, scene, GUI, swap. False once the window
     // closes, the game quits, the frame limit is reached or the screenshot
     // could not be written.
@@ -79,7 +83,6 @@ private:
     void InstallCallbacks();
     void SyncWindowState();
     void SetFullScreen(bool fullScreen);
-    void OpenAudio();
     void RenderGui();
     bool FrameChanged(int pixelsW, int pixelsH);
     bool FinishFrame(bool drawn);
@@ -102,6 +105,8 @@ private:
     bool m_glfwReady = false;
     bool m_fullScreen = false;
     bool m_installedUrlOpener = false;
+    bool m_soundTried = false;
+    bool m_hasSoundDevice = false;
     int m_windowedX = 0, m_windowedY = 0, m_windowedW = 0, m_windowedH = 0;
     int m_swapInterval = -1;
     int m_logListener = 0;

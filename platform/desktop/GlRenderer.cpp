@@ -161,38 +161,10 @@ GlRenderer::~GlRenderer()
 
 bool GlRenderer::Initialize(std::string* error)
 {
-    for (int variant = 0; variant < kMeshVariantCount; ++variant) {
-        if (variant != MeshVariantOf(variant & kMeshLit, variant & kMeshTextured, variant & kMeshPerspective,
-                                     variant & kMeshFlat))
-            continue;  // never asked for
-        std::string defines;
-        if (variant & kMeshLit) defines += "#define MESH_LIT\n";
-        if (variant & kMeshTextured) defines += "#define MESH_TEXTURED\n";
-        if (variant & kMeshPerspective) defines += "#define MESH_PERSPECTIVE\n";
-        if (variant & kMeshFlat) defines += "#define MESH_FLAT\n";
-        defines += shaders::kMeshLighting;
-        const std::string vertex = defines + shaders::kMeshVertex, fragment = defines + shaders::kMeshFragment;
-        GlShader& m = m_meshShaders[variant];
-        if (!m.Build("mesh", vertex.c_str(), fragment.c_str(), error)) return false;
-        m_meshUniforms[variant] = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"),
-                                   m.Uniform("uTexture"),        m.Uniform("uToLight"),
-                                   m.Uniform("uLightColor"),     m.Uniform("uSky"),
-                                   m.Uniform("uGround"),         m.Uniform("uCameraPosition"),
-                                   m.Uniform("uToViewer")};
-    }
-    if (!m_lineShader.Build("line", shaders::kLineVertex, shaders::kLineFragment, error) ||
-        !m_particleShader.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-        !m_backdropShader.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, error))
-        return false;
-
-    m_lineUniforms = {m_lineShader.Uniform("uViewProjection"), m_lineShader.Uniform("uUvTransform"),
-                      m_lineShader.Uniform("uTexture"), m_lineShader.Uniform("uGlowProfile"),
-                      m_lineShader.Uniform("uOcclusion")};
-    m_particleUniforms = {m_particleShader.Uniform("uViewProjection"), m_particleShader.Uniform("uCameraRight"),
-                          m_particleShader.Uniform("uCameraUp"), m_particleShader.Uniform("uOcclusion")};
-    m_backdropColor = m_backdropShader.Uniform("uColor");
-    m_backdropAspect = m_backdropShader.Uniform("uAspect");
-    m_backdropColumns = m_backdropShader.Uniform("uColumns");
+    // Programs are built when a frame first draws with them (most frames
+    // use a few of the variants), except the plainest, which shows at once
+    // whether the driver takes these shaders at all.
+    if (!BuildMeshVariant(MeshVariantOf(false, false, false, false), error)) return false;
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_meshInstances);
@@ -234,6 +206,72 @@ bool GlRenderer::Initialize(std::string* error)
 
     m_ready = true;
     return true;
+}
+
+bool GlRenderer::BuildMeshVariant(int variant, std::string* error)
+{
+    std::string defines;
+    if (variant & kMeshLit) defines += "#define MESH_LIT\n";
+    if (variant & kMeshTextured) defines += "#define MESH_TEXTURED\n";
+    if (variant & kMeshPerspective) defines += "#define MESH_PERSPECTIVE\n";
+    if (variant & kMeshFlat) defines += "#define MESH_FLAT\n";
+    defines += shaders::kMeshLighting;
+    const std::string vertex = defines + shaders::kMeshVertex, fragment = defines + shaders::kMeshFragment;
+    GlShader& m = m_meshShaders[variant];
+    if (!m.Build("mesh", vertex.c_str(), fragment.c_str(), error)) return false;
+    m_meshUniforms[variant] = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"),
+                               m.Uniform("uTexture"),        m.Uniform("uToLight"),
+                               m.Uniform("uLightColor"),     m.Uniform("uSky"),
+                               m.Uniform("uGround"),         m.Uniform("uCameraPosition"),
+                               m.Uniform("uToViewer")};
+    return true;
+}
+
+bool GlRenderer::Ready(Program program)
+{
+    const int index = static_cast<int>(program);
+    if (m_programBuilt[index]) return m_programUsable[index];
+    m_programBuilt[index] = true;
+    std::string why;
+    bool built = false;
+    switch (program) {
+        case Program::Line:
+            built = m_lineShader.Build("line", shaders::kLineVertex, shaders::kLineFragment, &why);
+            if (built)
+                m_lineUniforms = {m_lineShader.Uniform("uViewProjection"), m_lineShader.Uniform("uUvTransform"),
+                                  m_lineShader.Uniform("uTexture"), m_lineShader.Uniform("uGlowProfile"),
+                                  m_lineShader.Uniform("uOcclusion")};
+            break;
+        case Program::Particle:
+            built = m_particleShader.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, &why);
+            if (built)
+                m_particleUniforms = {m_particleShader.Uniform("uViewProjection"),
+                                      m_particleShader.Uniform("uCameraRight"), m_particleShader.Uniform("uCameraUp"),
+                                      m_particleShader.Uniform("uOcclusion")};
+            break;
+        case Program::Backdrop:
+            built = m_backdropShader.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, &why);
+            if (built) {
+                m_backdropColor = m_backdropShader.Uniform("uColor");
+                m_backdropAspect = m_backdropShader.Uniform("uAspect");
+                m_backdropColumns = m_backdropShader.Uniform("uColumns");
+            }
+            break;
+    }
+    if (!built && m_log) m_log->Error("The renderer leaves out what needs a program the driver refused: " + why);
+    m_programUsable[index] = built;
+    return built;
+}
+
+bool GlRenderer::MeshVariantReady(int variant)
+{
+    if (m_meshShaders[variant].valid()) return true;
+    if (m_meshVariantRefused[variant]) return false;
+    std::string why;
+    if (BuildMeshVariant(variant, &why)) return true;
+    m_meshVariantRefused[variant] = true;
+    if (m_log) m_log->Error("The renderer leaves out meshes that need a program the driver refused: " + why);
+    return false;
 }
 
 void GlRenderer::SetBlend(BlendMode mode)
@@ -295,6 +333,7 @@ void GlRenderer::DrawBackdrop(const RenderFrame& frame, float aspect)
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     m_currentMeshVariant = -1;
+    if (!Ready(Program::Backdrop)) return;
     m_backdropShader.Use();
     SetColor3(m_backdropColor, frame.clearColor);
     glUniform1f(m_backdropAspect, aspect);
@@ -379,7 +418,7 @@ void GlRenderer::DrawMeshBatches(const RenderFrame& frame, const Camera& camera,
         const MeshBatch& batch = m_batches[i];
         const int variant = MeshVariantOf(!batch.unlit, batch.texture != nullptr, !camera.orthographic,
                                           !batch.unlit && camera.orthographic && IsFlat(*batch.mesh));
-        DrawBatch(batch, UseMeshVariant(variant, frame, camera));
+        if (MeshVariantReady(variant)) DrawBatch(batch, UseMeshVariant(variant, frame, camera));
     }
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Opaque);
@@ -525,6 +564,7 @@ void GlRenderer::DrawLines(const RenderFrame& frame, const Camera& camera)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_lineIndices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_lineIndexData.size() * sizeof(uint32_t)),
                  m_lineIndexData.data(), GL_STREAM_DRAW);
+    if (!Ready(Program::Line)) return;
     m_lineShader.Use();
     glUniformMatrix4fv(m_lineUniforms.viewProjection, 1, GL_FALSE, camera.viewProjection.m);
     glUniform1i(m_lineUniforms.texture, 0);
@@ -561,6 +601,7 @@ void GlRenderer::DrawParticles(const RenderFrame& frame, const Camera& camera)
     glBindBuffer(GL_ARRAY_BUFFER, m_particleInstances);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_particleData.size() * sizeof(float)), m_particleData.data(),
                  GL_STREAM_DRAW);
+    if (!Ready(Program::Particle)) return;
     m_particleShader.Use();
     glUniformMatrix4fv(m_particleUniforms.viewProjection, 1, GL_FALSE, camera.viewProjection.m);
     SetVector3(m_particleUniforms.cameraRight, camera.right);

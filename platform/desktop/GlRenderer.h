@@ -78,6 +78,14 @@ private:
         GLint viewProjection, cameraRight, cameraUp, occlusion;
     };
 
+    // Programs other than the mesh variants, built on first use.
+    enum class Program { Line, Particle, Backdrop, Count };
+    // Whether the program is built, building it now if it never was (a
+    // refusal is logged once and its draws are left out from then on).
+    bool Ready(Program program);
+    bool MeshVariantReady(int variant);
+    bool BuildMeshVariant(int variant, std::string* error);
+
     void DrawBackdrop(const RenderFrame& frame, float aspect);
     // Sorts and batches the frame's meshes and uploads their instance data.
     void PrepareMeshes(const RenderFrame& frame, const Camera& camera, int framebufferWidth, int framebufferHeight);
@@ -97,6 +105,9 @@ private:
     GlShader m_lineShader, m_particleShader, m_backdropShader;
     MeshUniforms m_meshUniforms[kMeshVariantCount]{};
     bool m_meshVariantReady[kMeshVariantCount]{};  // per-frame uniforms set this frame
+    bool m_meshVariantRefused[kMeshVariantCount]{};
+    bool m_programBuilt[static_cast<int>(Program::Count)]{};
+    bool m_programUsable[static_cast<int>(Program::Count)]{};
     int m_currentMeshVariant = -1;
     LineUniforms m_lineUniforms{};
     ParticleUniforms m_particleUniforms{};

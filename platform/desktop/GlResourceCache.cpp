@@ -1,5 +1,7 @@
 #include "platform/desktop/GlResourceCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/Log.h"
@@ -13,6 +15,41 @@ constexpr int kMaxTextureSide = 16384;
 struct PackedVertex {
     float px, py, pz, nx, ny, nz, u, v;
 };
+
+// The next smaller mipmap level of an RGBA8 picture: each texel samples the
+// level above bilinearly at its own centre, as a GPU's mipmap blit does (for
+// even sides that is the mean of a 2 x 2 block). Done on the CPU because a
+// software rasteriser compiles a blit program for glGenerateMipmap, which
+// costs more at start-up than all the filtering.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& source, int w, int h, int w2, int h2)
+{
+    std::vector<uint8_t> out(size_t(w2) * h2 * 4);
+    const float sx = float(w) / float(w2), sy = float(h) / float(h2);
+    for (int y = 0; y < h2; ++y) {
+        const float fy = std::max(0.0f, (y + 0.5f) * sy - 0.5f);
+        const int y0 = std::min(int(fy), h - 1), y1 = std::min(y0 + 1, h - 1);
+        const float ty = fy - float(y0);
+        for (int x = 0; x < w2; ++x) {
+            const float fx = std::max(0.0f, (x + 0.5f) * sx - 0.5f);
+            const int x0 = std::min(int(fx), w - 1), x1 = std::min(x0 + 1, w - 1);
+            const float tx = fx - float(x0);
+            const uint8_t* a = &source[(size_t(y0) * w + x0) * 4];
+            const uint8_t* b = &source[(size_t(y0) * w + x1) * 4];
+            const uint8_t* c = &source[(size_t(y1) * w + x0) * 4];
+            const uint8_t* d = &source[(size_t(y1) * w + x1) * 4];
+            uint8_t* o = &out[(size_t(y) * w2 + x) * 4];
+            // Weights and blends in 8-bit fixed point, rounded, the way Mesa's
+            // software rasteriser filters, so the levels come out the same.
+            const int wx = int(std::lround(tx * 256)), wy = int(std::lround(ty * 256));
+            for (int k = 0; k < 4; ++k) {
+                const int top = a[k] + (((b[k] - a[k]) * wx + 128) >> 8);
+                const int bottom = c[k] + (((d[k] - c[k]) * wx + 128) >> 8);
+                o[k] = uint8_t(top + (((bottom - top) * wy + 128) >> 8));
+            }
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -151,7 +188,15 @@ bool GlResourceCache::Upload(const platform::Texture& texture, TextureEntry& ent
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (texture.smooth) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        std::vector<uint8_t> level = std::move(flipped);
+        int lw = w, lh = h;
+        for (int n = 1; lw > 1 || lh > 1; ++n) {
+            const int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
+            level = HalfSize(level, lw, lh, nw, nh);
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            lw = nw;
+            lh = nh;
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
