@@ -6,6 +6,7 @@
 #include "camera/TovCamera.h"
 #include "editor/TovFileBrowser.h"
 #include "editor/TovInput_Create.h"
+#include "editor/TovInput_Select.h"
 #include "grid/TovGrid.h"
 #include "grid/TovPickingPlane.h"
 #include "input/TovUserInput.h"
@@ -135,6 +136,8 @@ void TovTopUI::Refresh() {
 }
 
 void TovTopUI::RemoveAllUnits() {
+    // The selected units go with the rest: their boxes must not stay behind on an empty cell.
+    if (m_UserInput && m_UserInput->InputSelect) m_UserInput->InputSelect->UnSelectAll();
     if (TovUnitManager::Instance) TovUnitManager::Instance->RemoveAllUnit();
 }
 

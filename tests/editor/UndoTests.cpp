@@ -142,3 +142,20 @@ TEST(UndoHistory, OffersItsEntriesForInspection) {
     EXPECT_EQ(history.GetDataInHistory(1), "Pos is out of range : 1");
     EXPECT_TRUE(history.IsNowPosLast());
 }
+
+TEST_F(Undo, TheSelectionBoxesGoWithTheUnitsAnUndoRemoves) {
+    ClickCell({1, 1});
+    ClickCell({2, 2});
+    input->SetInputMode(eInputMode::eSelectUnit);
+    select->SelectObject(At(1, 1));
+    select->SelectObject(At(2, 2));
+    select->RefreshSelectedGizmos();
+    ASSERT_EQ(select->m_NowSelectedGizmos.size(), 2u);
+    bar->Undo();
+    EXPECT_TRUE(select->m_NowSelectedGizmos.empty());
+    EXPECT_TRUE(select->m_NowSelectedObjects.empty());
+    // An undo that cannot run leaves the selection alone.
+    select->SelectObject(At(1, 1));
+    bar->Undo();
+    EXPECT_EQ(select->m_NowSelectedObjects.size(), 1u);
+}
