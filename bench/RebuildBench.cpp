@@ -7,7 +7,7 @@
 
 #include "bench/HeapCounter.h"
 #include "platform/headless/HeadlessHost.h"
-#include "tests/units/TestUnitTemplates.h"
+#include "tests/units/PuzzleScene.h"
 
 // ---------------------------------------------------------------- boards
 

@@ -9,7 +9,7 @@
 
 #include "content/UnitTemplates.h"
 #include "platform/headless/HeadlessHost.h"
-#include "tests/units/TestUnitTemplates.h"
+#include "tests/units/PuzzleScene.h"
 
 namespace {
 

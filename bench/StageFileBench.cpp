@@ -7,7 +7,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "stagedata/StageData.h"
 #include "stagedata/nrbf/Reader.h"
-#include "tests/units/TestUnitTemplates.h"
+#include "tests/units/PuzzleScene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "grid/TovBlendingSystem.h"
 #include "grid/TovPickingPlane.h"
 #include "platform/headless/HeadlessHost.h"
-#include "tests/units/TestUnitTemplates.h"
+#include "tests/units/PuzzleScene.h"
 
 namespace testboard {
 

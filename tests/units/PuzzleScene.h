@@ -1,8 +1,7 @@
 #pragma once
-// Minimal unit templates for tests and benchmarks: every piece the unit
-// classes name, each colour piece with its own renderer so material changes
-// can be read back; and a scene with the board, the unit factory, the
-// material tables and a sound player. No test framework needed.
+// The puzzle scene of tests and benchmarks: the board, the unit factory,
+// the material tables and a sound player, with the game's own unit
+// templates; and helpers that describe units. No test framework needed.
 #include <memory>
 #include <string>
 
@@ -33,42 +32,6 @@ namespace testboard {
 
 using platform::Engine;
 using platform::GameObject;
-
-// A piece with its own renderer, so SetMainMaterialToObject reaches it.
-inline GameObject* Piece(Engine& e, const char* name, GameObject* parent) {
-    GameObject* piece = e.CreateObject(name, parent);
-    piece->AddComponent<platform::MeshRenderer>();
-    return piece;
-}
-
-inline platform::Animator* AnimatedPiece(Engine& e, const char* name, GameObject* parent) {
-    return e.CreateObject(name, parent)->AddComponent<platform::Animator>();
-}
-
-template <class T>
-T* UnitRoot(Engine& e, const char* name) {
-    GameObject* root = e.CreateObject(name);
-    root->AddComponent<platform::Animator>();
-    root->AddComponent<TovPosAni>();
-    root->AddComponent<TovUnitAnimator>();
-    T* unit = root->AddComponent<T>();
-    unit->CantMoveBoxInGame = e.CreateObject("CantMoveBox", root);
-    unit->BlackBase = e.CreateObject("BlackBase", root);
-    unit->GhostForMove = e.CreateObject("Ghost", root);
-    return unit;
-}
-
-inline void AddRays(Engine& e, TovUnitColorRay* unit) {
-    for (int k = 0; k < 4; ++k) {
-        GameObject* object = e.CreateObject("Ray" + std::to_string(k), &unit->gameObject());
-        auto* ray = object->AddComponent<TovColorRay>();
-        ray->ColorRays = object->AddComponent<platform::LineRenderer>();
-        unit->Rays[static_cast<size_t>(k)] = ray;
-    }
-    for (int slot = 0; slot < 4; ++slot)
-        unit->ColorSpreadDirArrow[static_cast<size_t>(slot)] = e.CreateObject("Arrow", &unit->gameObject());
-    unit->ObjectForColor = Piece(e, "Body", &unit->gameObject());
-}
 
 // Description helpers.
 inline TovUnitInfo Info(eUnitType type, eUnitColor color, eUnitDirection direction = eUnitDirection::None,
@@ -112,7 +75,8 @@ struct PuzzleScene {
 };
 
 // Board templates, the managers with tinted tables, a sound player with a
-// "BlockComplete" clip, and a 10 x 10 board. Unit templates are the caller's.
+// "BlockComplete" clip, and a 10 x 10 board. Unit templates are the caller's
+// (content::RegisterUnitTemplates, the game's own).
 inline PuzzleScene BuildPuzzleScene(Engine& e, int gridSize = 10) {
     PuzzleScene scene;
     content::RegisterGridPanelTemplate(e);
