@@ -6,31 +6,68 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <system_error>
 
 namespace platform {
 namespace fs = std::filesystem;
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path, std::string* error) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        if (error) *error = "cannot read " + path.string() + ": it is a folder";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    try {
-        // libstdc++ throws from the stream buffer on a read error, whatever the stream's mask.
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.bad()) return bytes;
-    } catch (const std::ios_base::failure&) {
-    }
-    if (error) *error = "cannot read " + path.string();
+namespace {
+
+std::optional<std::vector<uint8_t>> Refuse(std::string* error, const std::string& why) {
+    if (error) *error = why;
     return std::nullopt;
+}
+
+// Closes the descriptor however the read ends.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path, std::string* error, uint64_t maxBytes) {
+    // Non-blocking, so that opening a pipe with no writer returns at once; the
+    // kind of file is then checked on what was opened, not on a name that may
+    // change in between.
+    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) return Refuse(error, "cannot open " + path.string() + ": " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return Refuse(error, "cannot read " + path.string() + ": " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return Refuse(error, "cannot read " + path.string() + ": it is a folder");
+    if (!S_ISREG(info.st_mode))
+        return Refuse(error, "cannot read " + path.string() + ": it is not a regular file (a device, pipe or socket)");
+    const auto size = static_cast<uint64_t>(info.st_size);
+    auto tooLarge = [&](uint64_t bytes) {
+        return Refuse(error, "cannot read " + path.string() + ": " + std::to_string(bytes) +
+                                 " bytes is more than any such file (limit " + std::to_string(maxBytes) + ")");
+    };
+    if (size > maxBytes) return tooLarge(size);
+    const int flags = ::fcntl(file.fd, F_GETFL);
+    if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Read to the end, whatever the size said: the file may grow or shrink
+    // meanwhile, but never past the limit.
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (bytes.size() > maxBytes) return tooLarge(bytes.size());
+            bytes.resize(std::min<uint64_t>(maxBytes + 1, std::max<uint64_t>(4096, bytes.size() * 2)));
+        }
+        const ssize_t got = ::read(file.fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return Refuse(error, "cannot read " + path.string() + ": " + std::strerror(errno));
+        }
+        if (got == 0) break;
+        used += static_cast<size_t>(got);
+    }
+    if (used > maxBytes) return tooLarge(used);
+    bytes.resize(used);
+    return bytes;
 }
 
 namespace {

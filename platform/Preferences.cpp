@@ -1,5 +1,8 @@
 #include "platform/Preferences.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -57,31 +60,75 @@ std::string Preferences::Serialize(const std::map<std::string, int>& values) {
     return text;
 }
 
+std::map<std::string, int> Preferences::Recover(const std::string& text) {
+    std::map<std::string, int> values;
+    size_t start = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto tab = line.rfind('\t');
+        if (tab == std::string::npos) continue;
+        const std::string key = line.substr(0, tab);
+        std::string value = line.substr(tab + 1);
+        const auto first = value.find_first_not_of(' ');  // also rejects an empty value
+        const auto last = value.find_last_not_of(' ');
+        if (first == std::string::npos || !ValidKey(key)) continue;
+        value = value.substr(first, last - first + 1);
+        if (value.size() > 1 && value[0] == '+' && value[1] != '-') value.erase(0, 1);
+        int number = 0;
+        const auto [stop, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (ec == std::errc() && stop == value.data() + value.size()) values[key] = number;
+    }
+    return values;
+}
+
 Preferences::LoadResult Preferences::Open(const std::filesystem::path& file, std::string* error) {
     m_file = file;
     m_values.clear();
+    m_writeRefusal.reset();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return LoadResult::Missing;
-    auto bytes = ReadFileBytes(file, error);
+    auto bytes = ReadFileBytes(file, error, kMaxPreferencesBytes);
     if (!bytes) return LoadResult::Damaged;
-    auto parsed = Parse(std::string(bytes->begin(), bytes->end()), error);
-    if (!parsed) return LoadResult::Damaged;
+    const std::string text(bytes->begin(), bytes->end());
+    auto parsed = Parse(text, error);
+    if (!parsed) {
+        m_values = Recover(text);
+        return LoadResult::Damaged;
+    }
     m_values = std::move(*parsed);
     return LoadResult::Loaded;
 }
 
 bool Preferences::Flush(std::string* error) {
     if (!m_file) return true;
+    if (m_writeRefusal) {
+        if (error) *error = *m_writeRefusal;
+        return false;
+    }
     std::error_code ec;
     if (m_file->has_parent_path()) std::filesystem::create_directories(m_file->parent_path(), ec);
     return WriteFileAtomically(*m_file, Serialize(m_values), error);
 }
 
-std::filesystem::path Preferences::DefaultFolder() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bloomlight";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "bloomlight";
-    return std::filesystem::path(".") / "bloomlight";
+std::filesystem::path Preferences::DefaultFolder(std::string* fallback) {
+    namespace fs = std::filesystem;
+    // Relative values are invalid by the XDG rules and would follow the current folder.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "bloomlight";
+    if (const char* home = std::getenv("HOME"); home && fs::path(home).is_absolute())
+        return fs::path(home) / ".config" / "bloomlight";
+    fs::path folder;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && fs::path(user->pw_dir).is_absolute()) {
+        folder = fs::path(user->pw_dir) / ".config" / "bloomlight";
+    } else {
+        std::error_code ec;
+        folder = fs::absolute("bloomlight", ec);
+        if (ec) folder = fs::path(".") / "bloomlight";
+    }
+    if (fallback) *fallback = "HOME is not set: the preferences are kept in " + folder.string();
+    return folder;
 }
 
 }  // namespace platform

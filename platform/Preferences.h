@@ -3,12 +3,16 @@
 // progress. In memory until Flush(); backed by a small text file
 // ("bloomlight-prefs 1" then one "key<TAB>value" line per key) that is
 // replaced atomically on every flush.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace platform {
+
+// The largest preferences file read: a line per stage is some thirty bytes.
+inline constexpr uint64_t kMaxPreferencesBytes = 256 * 1024;
 
 class Preferences {
 public:
@@ -17,7 +21,8 @@ public:
     Preferences() = default;  // memory only: Flush() keeps nothing
 
     // Binds the store to a file and reads it. A damaged file is left where it
-    // is and the store starts empty; the caller decides what to do with it.
+    // is and the store starts with every well-formed entry it still holds
+    // (Recover); the caller decides what to do with the file.
     LoadResult Open(const std::filesystem::path& file, std::string* error = nullptr);
     const std::optional<std::filesystem::path>& file() const { return m_file; }
 
@@ -30,15 +35,30 @@ public:
 
     // Writes the store; false (with a reason) when the file could not be replaced.
     bool Flush(std::string* error = nullptr);
+    // From now on Flush writes nothing and fails with `reason`: for a damaged
+    // file that could not be moved aside and must not be written over.
+    void RefuseWrites(std::string reason) { m_writeRefusal = std::move(reason); }
 
-    // The folder the desktop game keeps its preferences in.
-    static std::filesystem::path DefaultFolder();
+    // The folder the desktop game keeps its preferences in, by the XDG rules:
+    // $XDG_CONFIG_HOME/bloomlight when that is an absolute path, else
+    // $HOME/.config/bloomlight (HOME from the environment, else from the
+    // user database). When neither names a home, a folder under the current
+    // one, and `fallback` says so.
+    static std::filesystem::path DefaultFolder(std::string* fallback = nullptr);
 
+    // The whole text, strictly: nothing (with the first fault in `error`)
+    // unless every line is well formed.
     static std::optional<std::map<std::string, int>> Parse(const std::string& text, std::string* error);
+    // Every complete "key<TAB>value" line of a damaged text, forgiving what
+    // editors and transfers add: a byte-order mark, CR line ends, blanks
+    // around the value, a '+' sign. A last line without its line end may be
+    // cut short and is dropped, as are malformed lines.
+    static std::map<std::string, int> Recover(const std::string& text);
     static std::string Serialize(const std::map<std::string, int>& values);
 
 private:
     std::optional<std::filesystem::path> m_file;
+    std::optional<std::string> m_writeRefusal;
     std::map<std::string, int> m_values;
 };
 

@@ -37,7 +37,7 @@ void TovDataHandler_Save::LoadFromFile(const std::filesystem::path& filePath, in
     // before anything is handed over.
     TovFileManager::Deserialize_LoadFile(filePath.string(), [&](std::span<const uint8_t> bytes) {
         loaded = SaveRecords::Decode(bytes, stageInfo.size());
-    });
+    }, kMaxSaveFileBytes);
     LoadGridData_FromGridInfo(loaded.LastStageIndex, loaded.StageInfoAll, lastStageIndex, stageInfo);
 }
 

@@ -105,7 +105,7 @@ SaveRecords::Contents SaveRecords::FromGraph(const nrbf::Graph& graph, size_t ma
 }
 
 std::vector<uint8_t> SaveRecords::Encode(int32_t lastStageIndex, const TovStageInfoArray& stageInfoAll) {
-    return nrbf::write(ToGraph(lastStageIndex, stageInfoAll));
+    return nrbf::write(ToGraph(lastStageIndex, stageInfoAll), {.maxBytes = kMaxSaveFileBytes});
 }
 
 SaveRecords::Contents SaveRecords::Decode(std::span<const uint8_t> bytes, size_t maxRecords) {

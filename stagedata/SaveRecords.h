@@ -11,6 +11,10 @@
 #include "stagedata/nrbf/Graph.h"
 #include "stagedata/nrbf/Reader.h"
 
+// The largest save file read or written: a record takes about 45 bytes, so
+// this holds the progress of some twenty thousand stages.
+inline constexpr size_t kMaxSaveFileBytes = 1024 * 1024;
+
 class SaveRecords {
 public:
     // What a save file holds. An element the file leaves null is null here;
@@ -26,7 +30,7 @@ public:
     // its array is longer than `maxRecords` (a save of a game with more stages).
     static Contents FromGraph(const nrbf::Graph& graph, size_t maxRecords);
 
-    // The file's bytes; throws nrbf::WriteError.
+    // The file's bytes; throws nrbf::WriteError (also past kMaxSaveFileBytes).
     static std::vector<uint8_t> Encode(int32_t lastStageIndex, const TovStageInfoArray& stageInfoAll);
     // Reads a file's bytes; throws nrbf::FormatError for anything that is not
     // a save of at most `maxRecords` records.

@@ -506,7 +506,7 @@ TovStageObject StageRecords::FromGraph(const nrbf::Graph& graph) {
 }
 
 std::vector<uint8_t> StageRecords::Encode(const TovStageObject& stage, std::string_view library) {
-    return nrbf::write(ToGraph(stage, library), {.library = std::string(library)});
+    return nrbf::write(ToGraph(stage, library), {.library = std::string(library), .maxBytes = kMaxStageFileBytes});
 }
 
 TovStageObject StageRecords::Decode(std::span<const uint8_t> bytes) {

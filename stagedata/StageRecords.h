@@ -18,6 +18,7 @@
 // oldest format needs four of each); boards must be rank 2 from index 0 and
 // present, the V3 camera present. Every failure is an nrbf::FormatError whose
 // message names the cell or member at fault.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,6 +33,10 @@
 #include "stagedata/nrbf/Graph.h"
 #include "stagedata/nrbf/Reader.h"
 #include "stagedata/nrbf/TypeInfo.h"
+
+// The largest stage file any reader of ours takes, and so the most bytes any
+// stage encoding may take: a 10 x 10 stage is a few kilobytes.
+inline constexpr size_t kMaxStageFileBytes = 16u * 1024 * 1024;
 
 // Any stage file's root object.
 using TovStageObject = std::variant<TovDataHandler_V3, TovDataHandler_V2, TovDataHandler, TovDataManager>;
@@ -50,7 +55,8 @@ public:
     static Handler FromGraphAs(const nrbf::Graph& graph);
 
     // --- bytes ---
-    // The file's bytes; throws nrbf::WriteError.
+    // The file's bytes; throws nrbf::WriteError, also for a stage whose file
+    // would be larger than kMaxStageFileBytes.
     static std::vector<uint8_t> Encode(const TovStageObject& stage, std::string_view library = nrbf::kGameLibrary);
     // Reads a file's bytes (any library name); throws nrbf::FormatError.
     static TovStageObject Decode(std::span<const uint8_t> bytes);

@@ -42,8 +42,8 @@ void TovFileManager::Serialize_SaveFile(const std::string& filePath, const Encod
     if (!platform::WriteFileAtomically(filePath, bytes, &error)) throw TovFileError(error);
 }
 
-void TovFileManager::Deserialize_LoadFile(const std::string& filePath, const Decoder& decode) {
-    Decode(ReadAllBytes(filePath), decode);
+void TovFileManager::Deserialize_LoadFile(const std::string& filePath, const Decoder& decode, uint64_t maxBytes) {
+    Decode(ReadAllBytes(filePath, maxBytes), decode);
 }
 
 void TovFileManager::Deserialize_FromWWW(std::span<const uint8_t> bytes, const Decoder& decode) {
@@ -93,9 +93,9 @@ void TovFileManager::LoadStage_FromFile(TovDataHandler_V3& dataHandler, int32_t 
     dataHandler.LoadFromFile(path, pickingPlane, camera);
 }
 
-std::vector<uint8_t> TovFileManager::ReadAllBytes(const std::string& filePath) {
+std::vector<uint8_t> TovFileManager::ReadAllBytes(const std::string& filePath, uint64_t maxBytes) {
     std::string error;
-    std::optional<std::vector<uint8_t>> bytes = platform::ReadFileBytes(filePath, &error);
+    std::optional<std::vector<uint8_t>> bytes = platform::ReadFileBytes(filePath, &error, maxBytes);
     if (!bytes) throw TovFileError(error);
     return std::move(*bytes);
 }

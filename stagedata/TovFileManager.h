@@ -47,7 +47,9 @@ public:
     // cannot take it; it runs only on bytes that were read completely.
     using Decoder = std::function<void(std::span<const uint8_t>)>;
     static void Serialize_SaveFile(const std::string& filePath, const Encoder& encode);
-    static void Deserialize_LoadFile(const std::string& filePath, const Decoder& decode);
+    // Files larger than `maxBytes` are refused unread (TovFileError).
+    static void Deserialize_LoadFile(const std::string& filePath, const Decoder& decode,
+                                     uint64_t maxBytes = kMaxStageFileBytes);
     static void Deserialize_FromWWW(std::span<const uint8_t> bytes, const Decoder& decode);
 
     // --- shipped stages ---
@@ -61,6 +63,7 @@ public:
     static void LoadStage_FromFile(TovDataHandler_V3& dataHandler, int32_t stageIndex, TovPickingPlane& pickingPlane,
                                    TovCamera& camera);
 
-    // The file's bytes; TovFileError when it cannot be read.
-    static std::vector<uint8_t> ReadAllBytes(const std::string& filePath);
+    // The file's bytes; TovFileError when it cannot be read, is no plain file
+    // or is larger than `maxBytes`.
+    static std::vector<uint8_t> ReadAllBytes(const std::string& filePath, uint64_t maxBytes = kMaxStageFileBytes);
 };

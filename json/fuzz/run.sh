@@ -15,5 +15,7 @@ $CXX -std=c++20 -g -O1 -fno-omit-frame-pointer -I"$ROOT" \
 for f in "$ROOT"/data/stages/src/*.json; do [ -f "$f" ] && cp "$f" "$WORK/corpus/"; done
 printf '%s' '{"a": [1, -0, 1e-45, "\u00e9\ud83d\ude00", true, null, {}], "b": {"c": []}}' > "$WORK/corpus/odd.json"
 printf '%s' '[[[[[[[[[[]]]]]]]]]]' > "$WORK/corpus/nested.json"
+printf '%s' '{"size": [46340, 46340], "cells": [], "camera": {"PosX": 1e39, "RotW": 0, "OrthographicSize": -0}}' \
+    > "$WORK/corpus/hostile-stage.json"
 "$WORK/json_fuzz" "$WORK/corpus" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 \
     -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$WORK/findings/" -print_final_stats=1

@@ -8,7 +8,13 @@
 
 namespace nrbf {
 
+void ByteSink::reserve(std::size_t count) {
+    if (count > limit_ - bytes_.size())
+        throw WriteError("the stream would take more than " + std::to_string(limit_) + " bytes");
+}
+
 void ByteSink::unsignedLE(std::uint64_t value, std::size_t width) {
+    reserve(width);
     for (std::size_t i = 0; i < width; ++i) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
@@ -22,6 +28,7 @@ void ByteSink::string(std::string_view text) {
         length >>= 7;
         u8(length ? group | 0x80 : group);
     } while (length);
+    reserve(text.size());
     bytes_.insert(bytes_.end(), text.begin(), text.end());
 }
 
@@ -31,10 +38,12 @@ void ByteSink::utf8Char(char32_t c) {
                          " is not a single UTF-16 code unit");
     std::string encoded;
     appendUtf8(encoded, c);
+    reserve(encoded.size());
     bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
 }
 
 void ByteSink::append(const std::vector<std::uint8_t>& bytes) {
+    reserve(bytes.size());
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
 

@@ -7,11 +7,20 @@
 
 namespace nrbf {
 
-// Little-endian appends to a growing byte buffer. Strings must be valid
-// UTF-8; anything else throws WriteError.
+// Little-endian appends to a growing byte buffer of at most `limit` bytes.
+// Strings must be valid UTF-8; anything else, or an append past the limit,
+// throws WriteError.
 class ByteSink {
 public:
-    void u8(std::uint8_t value) { bytes_.push_back(value); }
+    explicit ByteSink(std::size_t limit = SIZE_MAX) : limit_(limit) {}
+
+    void u8(std::uint8_t value) {
+        reserve(1);
+        bytes_.push_back(value);
+    }
+    // Throws WriteError unless `count` more bytes fit under the limit; callers
+    // about to append many bytes ask first, so nothing grows past the limit.
+    void reserve(std::size_t count);
     void i32(std::int32_t value) { unsignedLE(static_cast<std::uint32_t>(value), 4); }
     void unsignedLE(std::uint64_t value, std::size_t width);
     // A length-prefixed UTF-8 string.
@@ -23,6 +32,7 @@ public:
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
 private:
+    std::size_t limit_;
     std::vector<std::uint8_t> bytes_;
 };
 

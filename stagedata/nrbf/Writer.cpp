@@ -22,7 +22,7 @@ bool allowsBoxedPrimitive(const TypeInfo& declared) {
 
 }  // namespace
 
-Writer::Writer(WriteOptions options) : options_(std::move(options)) {}
+Writer::Writer(WriteOptions options) : options_(std::move(options)), out_(options_.maxBytes) {}
 
 std::vector<std::uint8_t> write(const Graph& graph, const WriteOptions& options) {
     return Writer(options).write(graph);
@@ -235,6 +235,7 @@ void Writer::writeItems(const ArrayObject& array, bool collapseNullRuns, int dep
 void Writer::writeNulls(std::int32_t count, bool collapse) {
     if (count == 0) return;
     if (!collapse || count == 1) {
+        out_.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) put(out_, RecordType::ObjectNull);
     } else if (count < 256) {
         put(out_, RecordType::ObjectNullMultiple256);

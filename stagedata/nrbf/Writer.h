@@ -13,11 +13,19 @@
 
 namespace nrbf {
 
+inline constexpr std::size_t kDefaultMaxStreamBytes = 64u * 1024 * 1024;
+
 struct WriteOptions {
     // The one library every non-system class is filed under.
     std::string library = std::string(kGameLibrary);
     // How deep value-type objects may nest inside each other.
     int maxDepth = 64;
+    // The most bytes an encoding may take. A stream of a few bytes may declare
+    // a huge array of nulls that, laid out as .NET lays it out, would take
+    // gigabytes: such a graph is refused (WriteError) before the bytes are
+    // allocated. Callers re-encoding files set it to the largest file of that
+    // kind any of our readers takes.
+    std::size_t maxBytes = kDefaultMaxStreamBytes;
 };
 
 // Encodes a graph exactly as the .NET writer lays it out: reference-type

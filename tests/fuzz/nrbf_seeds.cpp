@@ -76,5 +76,8 @@ int main(int argc, char** argv) {
     records[299] = nrbf_test::StageRecord{.index = 299};
     save(folder, "save", nrbf_test::makeSave(2, records));
     save(folder, "shapes", everyShape());
+    const auto huge = nrbf_test::hugeEmptyBoardStage(46340);
+    std::ofstream(folder + "/stage_huge_board", std::ios::binary)
+        .write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
     return 0;
 }

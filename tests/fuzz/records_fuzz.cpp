@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <variant>
 
 #include "platform/Preferences.h"
 #include "stagedata/SaveRecords.h"
@@ -16,6 +17,23 @@ namespace {
 
 // More records than this would be a save of a much bigger game: refused.
 constexpr size_t kMaxSaveRecords = 1000;
+// Rewriting lays out every cell of a board, empty ones included; keep that
+// cheap, as the serializer's own target does (bigger boards are only read).
+constexpr int64_t kMaxCellsToRewrite = 1 << 16;
+
+int64_t BoardCells(const TovStageObject& stage) {
+    return std::visit(
+        [](const auto& handler) -> int64_t {
+            const auto& board = [&]() -> const auto& {
+                if constexpr (requires { handler.GridInfo; })
+                    return handler.GridInfo;
+                else
+                    return handler.SavedGridInfo;
+            }();
+            return board ? int64_t(board->SizeX()) * board->SizeY() : 0;
+        },
+        stage);
+}
 
 [[noreturn]] void fault(const char* what, const std::string& detail) {
     std::fprintf(stderr, "records fuzz fault: %s: %s\n", what, detail.c_str());
@@ -29,6 +47,7 @@ void checkStage(std::span<const uint8_t> bytes) {
     } catch (const nrbf::FormatError&) {
         return;
     }
+    if (BoardCells(stage) > kMaxCellsToRewrite) return;
     std::vector<uint8_t> written;
     try {
         written = StageRecords::Encode(stage);
@@ -68,8 +87,14 @@ void checkPreferences(const uint8_t* data, size_t size) {
     const auto values = platform::Preferences::Parse(text, &error);
     if (!values) {
         if (error.empty()) fault("preferences refused without a reason", "");
+        // What a damaged file still holds is written out as a well-formed one.
+        const auto recovered = platform::Preferences::Recover(text);
+        const auto written = platform::Preferences::Parse(platform::Preferences::Serialize(recovered), &error);
+        if (!written || *written != recovered) fault("recovered preferences do not round-trip", error);
         return;
     }
+    // A well-formed file loses nothing to recovery.
+    if (platform::Preferences::Recover(text) != *values) fault("recovery drops well-formed entries", "");
     const auto again = platform::Preferences::Parse(platform::Preferences::Serialize(*values), &error);
     if (!again || *again != *values) fault("preferences do not round-trip", error);
 }

@@ -2,11 +2,13 @@
 # Builds the serializer's fuzz target with libFuzzer, ASan and UBSan, seeds a
 # corpus (our own streams, plus Mono-written ones when mcs and mono exist)
 # and fuzzes for a bounded time.
-#   tests/fuzz/run.sh [SECONDS] [WORK_DIR]     defaults: 120, /tmp/nrbf-fuzz
+# The built stage files of BUILD_DIR join the corpus.
+#   tests/fuzz/run.sh [SECONDS] [WORK_DIR] [BUILD_DIR]   defaults: 120, /tmp/nrbf-fuzz, build/test
 set -eu
 SECONDS_TO_RUN=${1:-120}
 WORK=${2:-/tmp/nrbf-fuzz}
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD=${3:-$ROOT/build/test}
 CXX=${CXX:-clang++}
 FLAGS="-std=c++20 -g -O1 -fno-omit-frame-pointer -I$ROOT"
 SOURCES="$ROOT/stagedata/nrbf/*.cpp $ROOT/tests/stagedata/nrbf/NrbfTestSupport.cpp"
@@ -18,6 +20,7 @@ $CXX $FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined 
 # shellcheck disable=SC2086
 $CXX $FLAGS -o "$WORK/nrbf_seeds" "$ROOT/tests/fuzz/nrbf_seeds.cpp" $SOURCES
 "$WORK/nrbf_seeds" "$WORK/corpus"
+for f in "$BUILD"/data/StreamingAssets/*.tvp; do [ -f "$f" ] && cp "$f" "$WORK/corpus/"; done
 
 if command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1; then
     mcs -nologo -out:"$WORK/NrbfPeer.exe" "$ROOT/tests/interop/peer/NrbfPeer.cs" >/dev/null

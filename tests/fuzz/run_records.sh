@@ -13,7 +13,8 @@ BUILD=${3:-$ROOT/build/test}
 CXX=${CXX:-clang++}
 FLAGS="-std=c++20 -g -O1 -fno-omit-frame-pointer -I$ROOT"
 SOURCES="$ROOT/stagedata/nrbf/*.cpp $ROOT/stagedata/StageRecords.cpp $ROOT/stagedata/SaveRecords.cpp
-         $ROOT/progress/TovStageInfo.cpp $ROOT/platform/Preferences.cpp $ROOT/platform/Files.cpp"
+         $ROOT/progress/TovStageInfo.cpp $ROOT/platform/Preferences.cpp $ROOT/platform/Files.cpp
+         $ROOT/tests/stagedata/nrbf/NrbfTestSupport.cpp"
 
 mkdir -p "$WORK/corpus" "$WORK/findings"
 # shellcheck disable=SC2086

@@ -145,6 +145,28 @@ TEST(StageFileRecords, AHugeMostlyEmptyBoardCostsOnlyItsCells) {
     EXPECT_EQ(cells[1].y, 39999);
 }
 
+// Rewriting such a file would lay out two billion null records (.NET and
+// Mono write every empty cell of a board as its own record, and Mono misreads
+// null runs there): it is refused before the bytes are allocated.
+TEST(StageFileRecords, ATinyFileDeclaringAHugeBoardIsReadButNotRewritten) {
+    const std::vector<uint8_t> file = nrbf_test::hugeEmptyBoardStage(46340);
+    EXPECT_LT(file.size(), 1000u);
+    const auto stage = StageRecords::DecodeAs<TovDataHandler_V3>(file);
+    ASSERT_EQ(stage.SavedGridInfo->SizeX(), 46340);
+    EXPECT_EQ(stage.SavedGridInfo->CellCount(), 0u);
+    try {
+        StageRecords::Encode(stage);
+        ADD_FAILURE() << "a 2 GB stage was written";
+    } catch (const nrbf::WriteError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::to_string(kMaxStageFileBytes)), std::string::npos) << e.what();
+    }
+    // A real board still writes, and a save is bounded the same way.
+    EXPECT_NO_THROW(StageRecords::Encode(SampleV3()));
+    TovStageInfoArray records(kMaxSaveFileBytes / 16);
+    for (auto& record : records) record = std::make_shared<TovStageInfo>();
+    EXPECT_THROW(SaveRecords::Encode(1, records), nrbf::WriteError);
+}
+
 // --- what the reader refuses -------------------------------------------
 
 using GraphEdit = std::function<void(nrbf::Graph&, nrbf::ClassObject& root, const nrbf_test::GameLayouts&)>;

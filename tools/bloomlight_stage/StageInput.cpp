@@ -25,7 +25,7 @@ std::vector<uint8_t> ReadInputFile(const std::string& path) {
         throw ToolError(std::to_string(size) + " bytes is more than any stage (limit " +
                         std::to_string(kMaxInputBytes) + ")");
     std::string error;
-    auto bytes = platform::ReadFileBytes(path, &error);
+    auto bytes = platform::ReadFileBytes(path, &error, kMaxInputBytes);
     if (!bytes) throw ToolError("cannot read it" + (error.empty() ? std::string() : ": " + error));
     return std::move(*bytes);
 }

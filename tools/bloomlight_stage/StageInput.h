@@ -13,7 +13,7 @@ namespace stagetool {
 
 // Larger inputs are refused before they are read: a 10 x 10 stage file is
 // a few kilobytes, so this leaves room for any real board.
-inline constexpr uintmax_t kMaxInputBytes = 16u * 1024 * 1024;
+inline constexpr uintmax_t kMaxInputBytes = kMaxStageFileBytes;
 
 enum class InputKind { StageFile, Json };
 

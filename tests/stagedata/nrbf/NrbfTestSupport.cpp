@@ -1,6 +1,9 @@
 #include "tests/stagedata/nrbf/NrbfTestSupport.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
+#include <stdexcept>
 
 namespace nrbf_test {
 
@@ -161,6 +164,23 @@ nrbf::Graph makeStage(const std::vector<Cell>& cells, const Camera& camera, int 
     root.set("CameraInfo", makeCamera(graph, camera, layouts));
     graph.setRoot(root);
     return graph;
+}
+
+Bytes hugeEmptyBoardStage(std::int32_t side, const Camera& camera) {
+    Bytes bytes = nrbf::write(makeStage({}, camera, 2, 2));
+    const Bytes shape = {2, 2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0};  // rectangular, rank 2, 2 x 2
+    auto at = std::search(bytes.begin(), bytes.end(), shape.begin(), shape.end());
+    if (at == bytes.end()) throw std::logic_error("no 2 x 2 board in the stage");
+    for (int i = 0; i < 2; ++i) std::memcpy(&*(at + 5 + 4 * i), &side, 4);
+    const Bytes fourNulls = {0x0A, 0x0A, 0x0A, 0x0A};
+    auto nulls = std::search(at, bytes.end(), fourNulls.begin(), fourNulls.end());
+    if (nulls == bytes.end()) throw std::logic_error("no empty cells in the stage");
+    const std::int32_t count = side * side;
+    Bytes run = {0x0E, 0, 0, 0, 0};  // ObjectNullMultiple
+    std::memcpy(&run[1], &count, 4);
+    nulls = bytes.erase(nulls, nulls + 4);
+    bytes.insert(nulls, run.begin(), run.end());
+    return bytes;
 }
 
 nrbf::Graph makeSave(int lastStageIndex, const std::vector<std::optional<StageRecord>>& records,

@@ -86,6 +86,10 @@ nrbf::Graph makeStage(const std::vector<Cell>& cells, const Camera& camera = {},
 nrbf::Graph makeSave(int lastStageIndex, const std::vector<std::optional<StageRecord>>& records,
                      const GameLayouts& layouts = GameLayouts());
 
+// A V3 stage of a few hundred bytes that declares an empty side x side board,
+// its cells one null run (a 2 x 2 stage with its lengths and nulls patched).
+Bytes hugeEmptyBoardStage(std::int32_t side, const Camera& camera = {});
+
 // Every class name the game's stage and save files use.
 const nrbf::ClassNameSet& gameClassNames();
 
