@@ -57,14 +57,25 @@ std::string DeviceIdentifier() {
 }
 
 void OpenPreferences(platform::Engine& engine, const std::string& prefsFile) {
-    const fs::path file = prefsFile.empty() ? platform::Preferences::DefaultFolder() / "prefs" : fs::path(prefsFile);
+    std::string fallback;
+    const fs::path file =
+        prefsFile.empty() ? platform::Preferences::DefaultFolder(&fallback) / "prefs" : fs::path(prefsFile);
+    if (!fallback.empty()) engine.log().Warning(fallback);
+    platform::Preferences& prefs = engine.prefs();
     std::string error;
-    if (engine.prefs().Open(file, &error) != platform::Preferences::LoadResult::Damaged) return;
-    // Keep the damaged file for the player and start with fresh preferences.
-    auto aside = platform::SetFileAside(file);
-    engine.log().Error("Preferences file " + file.string() + " could not be read (" + error + "); " +
-                       (aside ? "kept as " + aside->string() : std::string("left in place")) +
-                       ", starting with fresh preferences");
+    if (prefs.Open(file, &error) != platform::Preferences::LoadResult::Damaged) return;
+    // Keep the damaged file for the player and go on with what it still holds.
+    const std::string recovered = std::to_string(prefs.values().size()) + " well-formed entries recovered";
+    if (auto aside = platform::SetFileAside(file)) {
+        engine.log().Error("Preferences file " + file.string() + " could not be read (" + error + "); kept as " +
+                           aside->string() + ", " + recovered);
+        return;
+    }
+    // Never write over a damaged file that could not be kept elsewhere.
+    prefs.RefuseWrites("the damaged preferences file " + file.string() +
+                       " could not be moved aside, so nothing is saved this session");
+    engine.log().Error("Preferences file " + file.string() + " could not be read (" + error + ") or moved aside; " +
+                       recovered + ", nothing is saved this session");
 }
 
 // A polite kill (logout, Ctrl+C, a test ending) closes the game the way

@@ -1,12 +1,16 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <thread>
 #include <system_error>
 
 namespace platform {
@@ -124,6 +128,48 @@ bool WriteFileAtomically(const fs::path& path, const std::vector<uint8_t>& bytes
 
 bool WriteFileAtomically(const fs::path& path, const std::string& text, std::string* error) {
     return WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), error);
+}
+
+int RemoveStaleTemporaryFiles(const fs::path& path) {
+    const std::string prefix = "." + path.filename().string() + ".tmp-";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c); }))
+            continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && fs::remove(entry.path(), ignored)) ++removed;
+    }
+    return removed;
+}
+
+std::optional<FolderLock> FolderLock::Acquire(const fs::path& folder, std::string* error, double waitSeconds) {
+    const fs::path name = folder.empty() ? fs::path(".") : folder;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = "cannot open the folder " + name.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            if (error)
+                *error = errno == EWOULDBLOCK ? "another running game kept the folder " + name.string() + " locked"
+                                              : "cannot lock the folder " + name.string() + ": " + std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return FolderLock(fd);
+}
+
+FolderLock::~FolderLock() {
+    if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
 }
 
 std::optional<fs::path> SetFileAside(const fs::path& path) {

@@ -27,6 +27,32 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<ui
                          std::string* error = nullptr);
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string* error = nullptr);
 
+// Removes what interrupted atomic writes of `path` left behind: files named
+// ".NAME.tmp-XXXXXX" beside it (NAME its file name, six letters or digits),
+// nothing else. Call it holding the folder's lock, so that no running write
+// loses its temporary file. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& path);
+
+// An advisory lock on a folder (flock on the folder itself, so nothing is
+// left behind and a killed holder releases it at once). Every game writing
+// its preferences or save holds it from reading the file on disk to
+// replacing it, so that two running games merge their writes instead of
+// overwriting each other. Released when the object goes.
+class FolderLock {
+public:
+    // Waits at most `waitSeconds` for another holder; nothing (with a reason)
+    // when the folder cannot be opened or stays locked.
+    static std::optional<FolderLock> Acquire(const std::filesystem::path& folder, std::string* error = nullptr,
+                                             double waitSeconds = 5.0);
+    FolderLock(FolderLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    FolderLock& operator=(FolderLock&&) = delete;
+    ~FolderLock();
+
+private:
+    explicit FolderLock(int fd) : m_fd(fd) {}
+    int m_fd;
+};
+
 // Moves a damaged file aside to a fresh name beside it ("NAME.damaged-N");
 // returns the new path, or nothing when it could not be moved.
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path);

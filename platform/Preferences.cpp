@@ -34,6 +34,8 @@ std::optional<std::map<std::string, int>> Preferences::Parse(const std::string& 
         return std::nullopt;
     };
     if (!std::getline(in, line) || line != kHeader) return fail("not a preferences file (bad first line)");
+    // Every line the game writes ends in a line end: a file without one was cut short.
+    if (text.back() != '\n') return fail("the last line is cut short (no line end)");
     std::map<std::string, int> values;
     int lineNumber = 1;
     while (std::getline(in, line)) {
@@ -83,11 +85,26 @@ std::map<std::string, int> Preferences::Recover(const std::string& text) {
     return values;
 }
 
+namespace {
+
+std::optional<int> Find(const std::map<std::string, int>& values, const std::string& key) {
+    const auto it = values.find(key);
+    return it == values.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
+}  // namespace
+
 Preferences::LoadResult Preferences::Open(const std::filesystem::path& file, std::string* error) {
     m_file = file;
     m_values.clear();
+    m_lastMine.clear();
+    m_lastWritten.clear();
     m_writeRefusal.reset();
     std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    // What a write killed half-way left behind; under the lock, so no running write is touched.
+    if (std::filesystem::is_directory(folder, ec))
+        if (auto lock = FolderLock::Acquire(folder)) RemoveStaleTemporaryFiles(file);
     if (!std::filesystem::exists(file, ec)) return LoadResult::Missing;
     auto bytes = ReadFileBytes(file, error, kMaxPreferencesBytes);
     if (!bytes) return LoadResult::Damaged;
@@ -98,7 +115,30 @@ Preferences::LoadResult Preferences::Open(const std::filesystem::path& file, std
         return LoadResult::Damaged;
     }
     m_values = std::move(*parsed);
+    m_lastMine = m_lastWritten = m_values;
     return LoadResult::Loaded;
+}
+
+std::map<std::string, int> Preferences::MergeWith(const std::map<std::string, int>& onDisk) const {
+    std::map<std::string, int> merged;
+    std::map<std::string, int> keys = m_values;
+    keys.insert(m_lastMine.begin(), m_lastMine.end());
+    keys.insert(onDisk.begin(), onDisk.end());
+    keys.insert(m_lastWritten.begin(), m_lastWritten.end());
+    for (const auto& [key, unused] : keys) {
+        const auto mine = Find(m_values, key), theirs = Find(onDisk, key);
+        std::optional<int> value = mine;
+        if (theirs != Find(m_lastWritten, key)) {  // another game changed it
+            if (mine == Find(m_lastMine, key))
+                value = theirs;
+            else if (mine && theirs)
+                value = m_mergeRule ? m_mergeRule(key, *mine, *theirs) : *mine;
+            else if (!mine)
+                value = theirs;
+        }
+        if (value) merged[key] = *value;
+    }
+    return merged;
 }
 
 bool Preferences::Flush(std::string* error) {
@@ -109,7 +149,17 @@ bool Preferences::Flush(std::string* error) {
     }
     std::error_code ec;
     if (m_file->has_parent_path()) std::filesystem::create_directories(m_file->parent_path(), ec);
-    return WriteFileAtomically(*m_file, Serialize(m_values), error);
+    const auto lock = FolderLock::Acquire(m_file->has_parent_path() ? m_file->parent_path() : ".", error);
+    if (!lock) return false;
+    // A file that is gone or unreadable now counts as unchanged: this store writes what it holds.
+    std::map<std::string, int> onDisk = m_lastWritten;
+    if (auto bytes = ReadFileBytes(*m_file, nullptr, kMaxPreferencesBytes))
+        if (auto parsed = Parse(std::string(bytes->begin(), bytes->end()), nullptr)) onDisk = std::move(*parsed);
+    std::map<std::string, int> merged = MergeWith(onDisk);
+    if (!WriteFileAtomically(*m_file, Serialize(merged), error)) return false;
+    m_lastWritten = std::move(merged);
+    m_lastMine = m_values;
+    return true;
 }
 
 std::filesystem::path Preferences::DefaultFolder(std::string* fallback) {

@@ -3,8 +3,15 @@
 // progress. In memory until Flush(); backed by a small text file
 // ("bloomlight-prefs 1" then one "key<TAB>value" line per key) that is
 // replaced atomically on every flush.
+//
+// Several running games may share the file. A flush holds the folder's lock
+// while it reads the file, merges and replaces it: a key another game changed
+// since this store last read or wrote the file keeps that change unless this
+// store changed the key too, and then the merge rule decides (by default this
+// store's value wins).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +45,9 @@ public:
     // From now on Flush writes nothing and fails with `reason`: for a damaged
     // file that could not be moved aside and must not be written over.
     void RefuseWrites(std::string reason) { m_writeRefusal = std::move(reason); }
+    // The value a key takes when this store and another game both changed it.
+    using MergeRule = std::function<int(const std::string& key, int mine, int theirs)>;
+    void SetMergeRule(MergeRule rule) { m_mergeRule = std::move(rule); }
 
     // The folder the desktop game keeps its preferences in, by the XDG rules:
     // $XDG_CONFIG_HOME/bloomlight when that is an absolute path, else
@@ -57,8 +67,15 @@ public:
     static std::string Serialize(const std::map<std::string, int>& values);
 
 private:
+    // What to write when the file now holds `onDisk`.
+    std::map<std::string, int> MergeWith(const std::map<std::string, int>& onDisk) const;
+
     std::optional<std::filesystem::path> m_file;
     std::optional<std::string> m_writeRefusal;
+    MergeRule m_mergeRule;
+    // This store's values and the file's as of the last read or write.
+    std::map<std::string, int> m_lastMine;
+    std::map<std::string, int> m_lastWritten;
     std::map<std::string, int> m_values;
 };
 

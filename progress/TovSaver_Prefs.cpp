@@ -1,5 +1,7 @@
 #include "progress/TovSaver_Prefs.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 
@@ -10,7 +12,17 @@ constexpr const char* kLastStageKey = "LastStageIndex";
 
 std::string TovSaver_Prefs::StageKey(int stageIndex) { return "Stage_" + std::to_string(stageIndex) + "_IsClear"; }
 
-void TovSaver_Prefs::Initialize(TovStageInfoArray& stageInfoAll) { StageInfoAll = &stageInfoAll; }
+void TovSaver_Prefs::Initialize(TovStageInfoArray& stageInfoAll) {
+    StageInfoAll = &stageInfoAll;
+    // Another game running on the same preferences may have cleared a stage
+    // meanwhile: a cleared stage stays cleared. Any other key (the resume
+    // stage above all) takes the value of the game writing now, the newer one.
+    m_prefs.SetMergeRule([](const std::string& key, int mine, int theirs) {
+        const bool isStageFlag = key.rfind("Stage_", 0) == 0 && key.size() > 8 &&
+                                 key.compare(key.size() - 8, 8, "_IsClear") == 0;
+        return isStageFlag ? std::max(mine, theirs) : mine;
+    });
+}
 
 bool TovSaver_Prefs::IsDataExist() { return m_prefs.HasKey(kDataExistKey); }
 

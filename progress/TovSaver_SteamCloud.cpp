@@ -1,11 +1,55 @@
 #include "progress/TovSaver_SteamCloud.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "stagedata/SaveRecords.h"
+#include "stagedata/nrbf/Errors.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+using Snapshot = TovSaver_SteamCloud::Snapshot;
+
+Snapshot Copy(int32_t last, const TovStageInfoArray& records) {
+    Snapshot copy{last, {}};
+    for (const auto& record : records) copy.records.push_back(record ? std::optional(*record) : std::nullopt);
+    return copy;
+}
+
+template <class T>
+std::optional<T> At(const std::vector<std::optional<T>>& values, size_t i) {
+    return i < values.size() ? values[i] : std::nullopt;
+}
+
+// Both games changed the record: combined as the record rule combines clears.
+TovStageInfo Combine(const TovStageInfo& mine, const TovStageInfo& theirs) {
+    const TovStageInfo none;
+    TovStageInfo combined = mine;
+    combined.IsClear = mine.IsClear || theirs.IsClear;
+    combined.TimesToClearMin = std::min(mine.TimesToClearMin, theirs.TimesToClearMin);
+    combined.TimesToClearMax = std::max(mine.TimesToClearMax, theirs.TimesToClearMax);
+    combined.MovesToClearMin = std::min(mine.MovesToClearMin, theirs.MovesToClearMin);
+    combined.MovesToClearMax = std::max(mine.MovesToClearMax, theirs.MovesToClearMax);
+    if (mine.TimesToClearAve == none.TimesToClearAve) combined.TimesToClearAve = theirs.TimesToClearAve;
+    if (mine.MovesToClearAve == none.MovesToClearAve) combined.MovesToClearAve = theirs.MovesToClearAve;
+    return combined;
+}
+
+// Three-way: mine unless the file changed since this game last saw it; then
+// theirs unless this game changed it too; then `both`.
+template <class T, class Both>
+std::optional<T> Merge(const std::optional<T>& mine, const std::optional<T>& lastMine, const std::optional<T>& theirs,
+                       const std::optional<T>& lastWritten, Both both) {
+    if (theirs == lastWritten || !theirs) return mine;
+    if (mine == lastMine || !mine) return theirs;
+    return both(*mine, *theirs);
+}
+
+}  // namespace
 
 void TovSaver_SteamCloud::CheckSaveFolder() {
     std::error_code ec;
@@ -21,6 +65,22 @@ void TovSaver_SteamCloud::CheckSaveFolder() {
 void TovSaver_SteamCloud::Initialize(TovStageInfoArray& stageInfoAll) {
     StageInfoAll = &stageInfoAll;
     CompleteFilePath = savePath / "gamedata.tvs";
+    m_lastMine = m_lastWritten = {};
+    // What a save killed half-way left behind; under the lock, so no running save is touched.
+    std::error_code ec;
+    if (fs::is_directory(savePath, ec))
+        if (auto lock = platform::FolderLock::Acquire(savePath)) platform::RemoveStaleTemporaryFiles(CompleteFilePath);
+}
+
+Snapshot TovSaver_SteamCloud::ReadOnDisk() const {
+    const auto bytes = platform::ReadFileBytes(CompleteFilePath, nullptr, kMaxSaveFileBytes);
+    if (!bytes) return m_lastWritten;
+    try {
+        const SaveRecords::Contents contents = SaveRecords::Decode(*bytes, StageInfoAll->size());
+        return Copy(contents.LastStageIndex, contents.StageInfoAll);
+    } catch (const nrbf::FormatError&) {
+        return m_lastWritten;
+    }
 }
 
 bool TovSaver_SteamCloud::IsDataExist() {
@@ -42,7 +102,24 @@ void TovSaver_SteamCloud::MakeDataFirstTime() {
 
 void TovSaver_SteamCloud::SaveAllData(int lastStageIndex) {
     CheckSaveFolder();
-    DataHandler_Save.SaveToFile(CompleteFilePath, lastStageIndex, *StageInfoAll);
+    std::string error;
+    const auto lock = platform::FolderLock::Acquire(savePath, &error);
+    if (!lock) throw TovSaveError("the save file could not be written: " + error);
+    const Snapshot mine = Copy(lastStageIndex, *StageInfoAll);
+    const Snapshot theirs = ReadOnDisk();
+    Snapshot merged;
+    merged.last = Merge(mine.last, m_lastMine.last, theirs.last, m_lastWritten.last, [](int32_t m, int32_t) { return m; });
+    TovStageInfoArray records;
+    for (size_t i = 0; i < mine.records.size(); ++i) {
+        auto record = Merge(mine.records[i], At(m_lastMine.records, i), At(theirs.records, i),
+                            At(m_lastWritten.records, i), Combine);
+        if (!record) record = mine.records[i];  // never a hole where this game has a record
+        merged.records.push_back(record);
+        records.push_back(record ? std::make_shared<TovStageInfo>(*record) : nullptr);
+    }
+    DataHandler_Save.SaveToFile(CompleteFilePath, merged.last.value_or(lastStageIndex), records);
+    m_lastWritten = std::move(merged);
+    m_lastMine = mine;
 }
 
 // The whole file is rewritten.
@@ -51,6 +128,7 @@ void TovSaver_SteamCloud::SaveLastStageIndex(int index) { SaveAllData(index); }
 void TovSaver_SteamCloud::LoadStageInfoAll(int& lastStageIndex) {
     CheckSaveFolder();
     DataHandler_Save.LoadFromFile(CompleteFilePath, lastStageIndex, *StageInfoAll);
+    m_lastMine = m_lastWritten = Copy(lastStageIndex, *StageInfoAll);
 }
 
 // The file always carries the complete current records, times and moves included.
