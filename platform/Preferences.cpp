@@ -127,15 +127,13 @@ std::map<std::string, int> Preferences::MergeWith(const std::map<std::string, in
     keys.insert(m_lastWritten.begin(), m_lastWritten.end());
     for (const auto& [key, unused] : keys) {
         const auto mine = Find(m_values, key), theirs = Find(onDisk, key);
-        std::optional<int> value = mine;
-        if (theirs != Find(m_lastWritten, key)) {  // another game changed it
-            if (mine == Find(m_lastMine, key))
-                value = theirs;
-            else if (mine && theirs)
-                value = m_mergeRule ? m_mergeRule(key, *mine, *theirs) : *mine;
-            else if (!mine)
-                value = theirs;
-        }
+        std::optional<int> value;
+        if (mine == Find(m_lastMine, key))  // not changed here since: the file has the latest
+            value = theirs;
+        else if (theirs == Find(m_lastWritten, key) || !theirs || !mine)  // changed here only
+            value = mine ? mine : theirs;
+        else  // changed here and by another game
+            value = m_mergeRule ? m_mergeRule(key, *mine, *theirs) : *mine;
         if (value) merged[key] = *value;
     }
     return merged;

@@ -39,13 +39,14 @@ TovStageInfo Combine(const TovStageInfo& mine, const TovStageInfo& theirs) {
     return combined;
 }
 
-// Three-way: mine unless the file changed since this game last saw it; then
-// theirs unless this game changed it too; then `both`.
+// Three-way: what the file holds unless this game changed the value since it
+// last read or wrote the file; then this game's unless the file changed too;
+// then `both`.
 template <class T, class Both>
 std::optional<T> Merge(const std::optional<T>& mine, const std::optional<T>& lastMine, const std::optional<T>& theirs,
                        const std::optional<T>& lastWritten, Both both) {
-    if (theirs == lastWritten || !theirs) return mine;
-    if (mine == lastMine || !mine) return theirs;
+    if (mine == lastMine && theirs) return theirs;
+    if (theirs == lastWritten || !theirs || !mine) return mine ? mine : theirs;
     return both(*mine, *theirs);
 }
 

@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -83,4 +87,156 @@ TEST(Files, AtomicWriteReplacesWholeAndFailsCleanly) {
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(fs::exists(*aside));
     fs::remove_all(folder);
+}
+
+namespace {
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+// A damaged file is still refused whole (the caller keeps it aside), but
+// every entry it holds intact is recovered.
+TEST(Preferences, DamagedFilesGiveBackEveryWellFormedLine) {
+    const fs::path folder = FreshFolder("prefs-recover");
+    using Values = std::map<std::string, int>;
+    const struct {
+        const char* what;
+        std::string text;
+        Values recovered;
+    } cases[] = {
+        {"CRLF line ends", "bloomlight-prefs 1\r\nStage_1_IsClear\t1\r\nLastStageIndex\t4\r\n",
+         {{"Stage_1_IsClear", 1}, {"LastStageIndex", 4}}},
+        {"byte-order mark", "\xEF\xBB\xBF" "bloomlight-prefs 1\nStage_2_IsClear\t1\n", {{"Stage_2_IsClear", 1}}},
+        {"last line cut short", "bloomlight-prefs 1\nStage_1_IsClear\t1\nLastStageIndex\t1", {{"Stage_1_IsClear", 1}}},
+        {"last line cut in its key", "bloomlight-prefs 1\nStage_1_IsClear\t1\nStage_2_IsCl", {{"Stage_1_IsClear", 1}}},
+        {"a plus sign", "bloomlight-prefs 1\nStage_1_IsClear\t+1\nStage_2_IsClear\t1\n",
+         {{"Stage_1_IsClear", 1}, {"Stage_2_IsClear", 1}}},
+        {"one bad line among good ones", "bloomlight-prefs 1\nA\t1\nB\t1x\nC\t-3\nD\t99999999999\nE\t 7 \n",
+         {{"A", 1}, {"C", -3}, {"E", 7}}},
+        {"no header", "Stage_3_IsClear\t1\n", {{"Stage_3_IsClear", 1}}},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / "prefs";
+        { std::ofstream(file, std::ios::binary) << c.text; }
+        Preferences prefs;
+        std::string error;
+        EXPECT_EQ(prefs.Open(file, &error), Preferences::LoadResult::Damaged) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(prefs.values(), c.recovered) << c.what;
+        EXPECT_EQ(ReadText(file), c.text) << c.what;  // left as it is for the caller
+    }
+    fs::remove_all(folder);
+}
+
+TEST(Preferences, AStoreThatRefusesWritesLeavesTheFileAlone) {
+    const fs::path folder = FreshFolder("prefs-refuse");
+    const fs::path file = folder / "prefs";
+    { std::ofstream(file, std::ios::binary) << "damaged\n"; }
+    Preferences prefs;
+    EXPECT_EQ(prefs.Open(file), Preferences::LoadResult::Damaged);
+    prefs.RefuseWrites("kept as it is");
+    prefs.SetInt("Stage_1_IsClear", 1);
+    std::string error;
+    EXPECT_FALSE(prefs.Flush(&error));
+    EXPECT_EQ(error, "kept as it is");
+    EXPECT_EQ(ReadText(file), "damaged\n");
+    fs::remove_all(folder);
+}
+
+// Two running games on one file: each flush merges what the other wrote.
+TEST(Preferences, TwoStoresOnOneFileKeepEachOthersChanges) {
+    const fs::path folder = FreshFolder("prefs-two");
+    const fs::path file = folder / "prefs";
+    auto clearedStays = [](const std::string& key, int mine, int theirs) {
+        return key.find("_IsClear") != std::string::npos ? std::max(mine, theirs) : mine;
+    };
+    Preferences first, second;
+    first.Open(file);
+    first.SetInt("Stage_1_IsClear", 0);
+    first.SetInt("Stage_2_IsClear", 0);
+    first.SetInt("LastStageIndex", 1);
+    ASSERT_TRUE(first.Flush());
+    ASSERT_EQ(second.Open(file), Preferences::LoadResult::Loaded);
+    first.SetMergeRule(clearedStays);
+    second.SetMergeRule(clearedStays);
+
+    first.SetInt("Stage_1_IsClear", 1);
+    ASSERT_TRUE(first.Flush());
+    second.SetInt("Stage_2_IsClear", 1);  // second still thinks stage 1 is not cleared
+    second.SetInt("LastStageIndex", 2);
+    second.SetInt("Music", 0);
+    ASSERT_TRUE(second.Flush());
+    first.SetInt("LastStageIndex", 3);  // both changed it: the newer write wins
+    first.SetInt("Stage_2_IsClear", 0);  // both changed it: cleared stays cleared
+    ASSERT_TRUE(first.Flush());
+
+    Preferences after;
+    ASSERT_EQ(after.Open(file), Preferences::LoadResult::Loaded);
+    EXPECT_EQ(after.values(), (std::map<std::string, int>{
+                                  {"LastStageIndex", 3}, {"Music", 0}, {"Stage_1_IsClear", 1}, {"Stage_2_IsClear", 1}}));
+
+    // A store's own later change of a key it wrote before is no conflict.
+    Preferences alone;
+    alone.Open(file);
+    alone.SetMergeRule(clearedStays);
+    alone.SetInt("Stage_1_IsClear", 0);
+    ASSERT_TRUE(alone.Flush());
+    ASSERT_EQ(after.Open(file), Preferences::LoadResult::Loaded);
+    EXPECT_EQ(after.GetInt("Stage_1_IsClear"), 0);
+    fs::remove_all(folder);
+}
+
+TEST(Preferences, OpeningRemovesOnlyStaleTemporaryFilesOfItsFile) {
+    const fs::path folder = FreshFolder("prefs-litter");
+    const std::vector<std::string> stale = {".prefs.tmp-a1B2c3", ".prefs.tmp-XXXXXX"};
+    const std::vector<std::string> kept = {".prefs.tmp-abc", ".other.tmp-a1B2c3", "prefs.tmp-a1B2c3",
+                                           ".prefs.tmp-a1B2c3d", "prefs.damaged-1"};
+    for (const auto& names : {stale, kept})
+        for (const auto& name : names) std::ofstream(folder / name) << "x";
+    Preferences prefs;
+    EXPECT_EQ(prefs.Open(folder / "prefs"), Preferences::LoadResult::Missing);
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    fs::remove_all(folder);
+}
+
+// The XDG rules: only an absolute XDG_CONFIG_HOME counts; without HOME the
+// caller is told where the preferences are kept.
+TEST(Preferences, TheDefaultFolderFollowsTheXdgRules) {
+    struct SavedVariable {
+        const char* name;
+        std::optional<std::string> value;
+        explicit SavedVariable(const char* n) : name(n) {
+            if (const char* v = std::getenv(n)) value = v;
+        }
+        ~SavedVariable() {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    } xdg("XDG_CONFIG_HOME"), home("HOME");
+
+    std::string fallback;
+    ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    EXPECT_EQ(Preferences::DefaultFolder(&fallback), fs::path("/somewhere/config/bloomlight"));
+    ::setenv("HOME", "/home/player", 1);
+    for (const char* ignored : {"relative/config", "", "./config"}) {
+        ::setenv("XDG_CONFIG_HOME", ignored, 1);
+        EXPECT_EQ(Preferences::DefaultFolder(&fallback), fs::path("/home/player/.config/bloomlight")) << ignored;
+    }
+    EXPECT_TRUE(fallback.empty());
+    ::unsetenv("XDG_CONFIG_HOME");
+    for (bool set : {false, true}) {
+        if (set)
+            ::setenv("HOME", "not/absolute", 1);
+        else
+            ::unsetenv("HOME");
+        fallback.clear();
+        const fs::path folder = Preferences::DefaultFolder(&fallback);
+        EXPECT_TRUE(folder.is_absolute()) << folder;
+        EXPECT_NE(fallback.find(folder.string()), std::string::npos) << fallback;
+    }
 }
