@@ -6,7 +6,6 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "stagedata/SaveRecords.h"
-#include "stagedata/nrbf/Errors.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +78,7 @@ Snapshot TovSaver_SteamCloud::ReadOnDisk() const {
     try {
         const SaveRecords::Contents contents = SaveRecords::Decode(*bytes, StageInfoAll->size());
         return Copy(contents.LastStageIndex, contents.StageInfoAll);
-    } catch (const nrbf::FormatError&) {
+    } catch (const std::exception&) {  // damaged meanwhile: this game writes what it holds
         return m_lastWritten;
     }
 }
