@@ -9,7 +9,7 @@ void Log(const char* line) {
 }
 
 bool IsDown(const platform::GuiEvent& e, int clickCount) {
-    return e.type == platform::GuiEventType::MouseDown && e.button == 0 && (clickCount == 0 || e.clickCount == clickCount);
+    return e.type == platform::GuiEventType::MouseDown && (clickCount == 0 || e.clickCount == clickCount);
 }
 
 }  // namespace
@@ -83,8 +83,7 @@ int GUIListx::SelectionList(int selected, const std::vector<std::string>& list, 
         if (hovered && IsDown(e, 0)) {
             selected = i;
             Gui::UseEvent();
-        } else if (hovered && callback && e.type == platform::GuiEventType::MouseUp && e.button == 0 &&
-                   e.clickCount == 2) {
+        } else if (hovered && callback && e.type == platform::GuiEventType::MouseUp && e.clickCount == 2) {
             callback(i);
             Gui::UseEvent();
         }
