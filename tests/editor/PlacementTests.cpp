@@ -2,6 +2,9 @@
 // picking plane's ray casts from real pointer positions.
 #include <set>
 
+#include "platform/UiRoot.h"
+#include "platform/UiSprite.h"
+
 #include "tests/editor/EditorFixture.h"
 
 using namespace editortest;
@@ -144,4 +147,17 @@ TEST_F(Editor, ChoosingAKindKeepsTheRayChoicesAndStartUpKeepsWhatWasChosenBefore
     create->Awake();
     EXPECT_EQ(TovInput_Create::NowCreateUnitInfo.UnitType, eUnitType::ColorSpread);
     EXPECT_EQ(TovInput_Create::NowCreateUnitInfo.RayDirs[0], eUnitDirection::Top);
+}
+
+TEST_F(Editor, AClickOverTheInterfaceNeitherPaintsNorRecords) {
+    auto panel = host.engine().ui().Create<platform::UiSprite>("TestPanel");
+    panel->layout = platform::UiLayout::Stretched();
+    host.Step();
+    ClickCell({5, 5});
+    EXPECT_TRUE(OccupiedCells().empty());
+    EXPECT_EQ(HistoryCount(), 0u);
+    host.engine().ui().Destroy(panel);
+    host.Step();
+    ClickCell({5, 5});
+    EXPECT_EQ(OccupiedCells(), (std::vector<TovPoint2D>{{5, 5}}));
 }
