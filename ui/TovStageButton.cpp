@@ -89,7 +89,14 @@ std::optional<platform::Color> TovStageButton::GroupColor(int stageIndex) {
 void TovStageButton::SetStageColor(int stageIndex) {
     auto color = GroupColor(stageIndex);
     EnsureWidgets();
-    if (color && StageState) StageState->color = *color;
+    if (!color || !StageState) return;
+    StageState->color = *color;
+    // The number in dark ink on the light group colours, in white on the dark ones.
+    const float luminance = 0.299f * color->r + 0.587f * color->g + 0.114f * color->b;
+    if (StageIndex) {
+        StageIndex->color = luminance > 0.62f ? platform::Color{0.17f, 0.20f, 0.27f, 1} : platform::Color::White();
+        StageIndex->shadow = luminance <= 0.62f;
+    }
 }
 
 void TovStageButton::OnClick() {
