@@ -232,7 +232,7 @@ TEST_F(ShellFlow, FromLaunchThroughTheWorldMapAndTheLastStageToTheEndingAndBack)
 
     // The world map: stage 1 cleared, 2 being played, 3 not yet; a touch on 1 plays it.
     ASSERT_TRUE(Tap(at.worldMapCall));
-    auto map = WaitForPicture(3, [&](const e2e::Image& i) { return Near(i, at.stageOne, {1, 1, 1, 1}); }, &met);
+    auto map = WaitForPicture(3, [&](const e2e::Image& i) { return Near(i, {at.stageOne.x - 20, at.stageOne.y + 14}, {1, 1, 1, 1}); }, &met);
     Keep(map, "4-world-map");
     ASSERT_TRUE(met) << "the world map does not show stage 1 as cleared";
     ASSERT_TRUE(Tap(at.stageOne));
