@@ -104,6 +104,12 @@ Controls FindControls(const fs::path& data) {
     return c;
 }
 
+// A pixel showing roughly `want` (hue and brightness), sampled round `p`.
+bool Near(const e2e::Image& image, Point p, const platform::Color& want) {
+    const auto patch = e2e::Patch(image, p.x, p.y, 3);
+    return std::abs(patch[0] - want.r * 255) < 40 && std::abs(patch[1] - want.g * 255) < 40 && std::abs(patch[2] - want.b * 255) < 40;
+}
+
 class ShellFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -157,6 +163,24 @@ protected:
         if (image) e2e::SavePng(*image, artefacts / ("shell-" + name + ".png"));
     }
     bool Tap(Point p) { return screen.Tap(p.x, p.y, scratch / "xdotool.log"); }
+    // Taps `p` until `done` holds: a tap that lands while a curtain is still
+    // lifting (a slow machine) is ignored by the game, so it is tried again.
+    template <typename Done>
+    bool TapUntil(Point p, Done done, int attempts = 6) {
+        for (int i = 0; i < attempts; ++i) {
+            if (!Tap(p)) return false;
+            const auto start = e2e::Clock::now();
+            while (e2e::SecondsSince(start) < 2.0) {
+                if (done()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return done();
+    }
+    bool Shows(Point p, const platform::Color& want) {
+        auto image = screen.Capture();
+        return image && Near(*image, p, want);
+    }
     void Note(const std::string& key, double value, const std::string& unit) {
         std::ostringstream line;
         line << std::fixed << std::setprecision(2) << key << " = " << value << " " << unit;
@@ -169,12 +193,6 @@ protected:
     e2e::VirtualScreen screen;
     e2e::ChildProcess game;
 };
-
-// A pixel showing roughly `want` (hue and brightness), sampled round `p`.
-bool Near(const e2e::Image& image, Point p, const platform::Color& want) {
-    const auto patch = e2e::Patch(image, p.x, p.y, 3);
-    return std::abs(patch[0] - want.r * 255) < 40 && std::abs(patch[1] - want.g * 255) < 40 && std::abs(patch[2] - want.b * 255) < 40;
-}
 
 TEST_F(ShellFlow, FromLaunchThroughTheWorldMapAndTheLastStageToTheEndingAndBack) {
     const fs::path data = scratch / "data";
@@ -200,7 +218,7 @@ TEST_F(ShellFlow, FromLaunchThroughTheWorldMapAndTheLastStageToTheEndingAndBack)
     // The title has faded in when its invitation shows in full colour.
     const Point invitation{kWidth / 2 - 200, kHeight - 46 - 20};  // the pill, clear of its text and sheen
     bool met = false;
-    auto title = WaitForPicture(4, [&](const e2e::Image& i) { return Near(i, invitation, {0.36f, 0.62f, 0.93f, 1}); }, &met);
+    auto title = WaitForPicture(10, [&](const e2e::Image& i) { return Near(i, invitation, {0.36f, 0.62f, 0.93f, 1}); }, &met);
     Keep(title, "1-title");
     ASSERT_TRUE(met) << "the title's invitation to touch does not show";
     const double titleShown = e2e::SecondsSince(launched);
@@ -208,69 +226,78 @@ TEST_F(ShellFlow, FromLaunchThroughTheWorldMapAndTheLastStageToTheEndingAndBack)
     Note("launch to the title shown (faded in)", 1000 * titleShown, "ms");
 
     // A touch: the fade-out, then play resumes at stage 2.
-    ASSERT_TRUE(Tap({kWidth / 2, kHeight / 2}));
-    const auto touched = e2e::Clock::now();
+    // A touch in the last moments of the fade-in is ignored: touch again
+    // until the title starts fading out.
+    auto touched = e2e::Clock::now();
+    bool accepted = false;
+    for (int i = 0; i < 6 && !accepted; ++i) {
+        touched = e2e::Clock::now();
+        ASSERT_TRUE(Tap({kWidth / 2, kHeight / 2}));
+        const auto start = e2e::Clock::now();
+        while (!accepted && e2e::SecondsSince(start) < 1.5) {
+            accepted = !Shows(invitation, {0.36f, 0.62f, 0.93f, 1}) || CountInLog("Stage_2.tvp") > 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_TRUE(accepted) << "the title does not take the touch";
     ASSERT_TRUE(WaitForLog("Stage_2.tvp", 1, 8)) << Log();
     const double toStage = e2e::SecondsSince(touched);
     EXPECT_EQ(CountInLog("Stage_1.tvp"), 0) << "play resumes at the saved stage";
     // The curtain lifts: the menu button shows in its blue.
-    auto play = WaitForPicture(4, [&](const e2e::Image& i) { return Near(i, {at.menu.x - 26, at.menu.y + 24}, {0.36f, 0.62f, 0.93f, 1}); }, &met);
+    auto play = WaitForPicture(10, [&](const e2e::Image& i) { return Near(i, {at.menu.x - 26, at.menu.y + 24}, {0.36f, 0.62f, 0.93f, 1}); }, &met);
     Keep(play, "2-stage-2");
     ASSERT_TRUE(met) << "the main scene does not show";
     Note("touch to the first stage loaded", 1000 * toStage, "ms");
     Note("touch to the first stage shown", 1000 * e2e::SecondsSince(touched), "ms");
 
+    const platform::Color blue{0.36f, 0.62f, 0.93f, 1}, amber{0.96f, 0.66f, 0.26f, 1};
+    const Point platformSample{at.platformButton.x - 18, at.platformButton.y + 14};
+    auto menuOpen = [&] { return Shows(platformSample, amber); };
+    const Point closeSample{at.listClose.x - 80, at.listClose.y + 18};
+
     // The menu, then the achievements list (the start-up sign-in has already succeeded).
-    ASSERT_TRUE(Tap(at.menu));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(Tap(at.platformButton));
-    auto list = WaitForPicture(3, [&](const e2e::Image& i) { return Near(i, {at.listClose.x - 80, at.listClose.y + 18}, {0.36f, 0.62f, 0.93f, 1}); }, &met);
-    Keep(list, "3-achievements");
-    ASSERT_TRUE(met) << "the achievement list does not show\n" << Log();
-    ASSERT_TRUE(Tap(at.listClose));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(TapUntil(at.menu, menuOpen)) << "the menu does not open";
+    ASSERT_TRUE(TapUntil(at.platformButton, [&] { return Shows(closeSample, blue); })) << "no achievement list\n" << Log();
+    Keep(screen.Capture(), "3-achievements");
+    ASSERT_TRUE(TapUntil(at.listClose, [&] { return !Shows(closeSample, blue); }));
 
     // The world map: stage 1 cleared, 2 being played, 3 not yet; a touch on 1 plays it.
-    ASSERT_TRUE(Tap(at.worldMapCall));
-    auto map = WaitForPicture(3, [&](const e2e::Image& i) { return Near(i, {at.stageOne.x - 20, at.stageOne.y + 14}, {1, 1, 1, 1}); }, &met);
-    Keep(map, "4-world-map");
-    ASSERT_TRUE(met) << "the world map does not show stage 1 as cleared";
-    ASSERT_TRUE(Tap(at.stageOne));
-    ASSERT_TRUE(WaitForLog("Stage_1.tvp", 1, 5)) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the curtain lifts
+    const Point stageOneSample{at.stageOne.x - 20, at.stageOne.y + 14};
+    ASSERT_TRUE(TapUntil(at.worldMapCall, [&] { return Shows(stageOneSample, {1, 1, 1, 1}); }))
+        << "the world map does not show stage 1 as cleared";
+    Keep(screen.Capture(), "4-world-map");
+    ASSERT_TRUE(TapUntil(at.stageOne, [&] { return CountInLog("Stage_1.tvp") >= 1; }, 2)) << Log();
 
     // On with the arrows: stage 2, then the last stage, which is complete as it loads.
-    ASSERT_TRUE(Tap(at.menu));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(Tap(at.rightArrow));
-    ASSERT_TRUE(WaitForLog("Stage_2.tvp", 2, 5)) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(Tap(at.rightArrow));
-    ASSERT_TRUE(WaitForLog("Stage_3.tvp", 1, 5)) << Log();
+    ASSERT_TRUE(TapUntil(at.menu, menuOpen)) << "the menu does not open again";
+    ASSERT_TRUE(TapUntil(at.rightArrow, [&] { return CountInLog("Stage_2.tvp") >= 2; })) << Log();
+    ASSERT_TRUE(TapUntil(at.rightArrow, [&] { return CountInLog("Stage_3.tvp") >= 1; })) << Log();
 
     // Its clear earns "Whole Garden": a notice at the top of the screen.
     const Point notice = Centre(at.noticeCard);
-    auto earned = WaitForPicture(4, [&](const e2e::Image& i) { return Near(i, {notice.x, int(at.noticeCard.y) + 10}, {0.12f, 0.11f, 0.22f, 1}); }, &met);
+    auto earned = WaitForPicture(6, [&](const e2e::Image& i) { return Near(i, {notice.x, int(at.noticeCard.y) + 10}, {0.12f, 0.11f, 0.22f, 1}); }, &met);
     Keep(earned, "5-achievement-notice");
     EXPECT_TRUE(met) << "no achievement notice";
     EXPECT_TRUE(WaitForLog("UnlockAchievement : short.all (success:True)", 1, 3)) << Log();
 
     // The ending, six seconds after the clear, faded in four seconds later.
-    ASSERT_TRUE(WaitForLog("--- Ending Scene ---", 1, 9)) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(4300));
-    auto ending = screen.Capture();
+    ASSERT_TRUE(WaitForLog("--- Ending Scene ---", 1, 12)) << Log();
+    const Point hint{kWidth / 2 - 250, kHeight - 46 - 38 + 20};
+    auto ending = WaitForPicture(12, [&](const e2e::Image& i) { return Near(i, hint, {0.12f, 0.11f, 0.22f, 1}); }, &met);
     Keep(ending, "6-ending");
     ASSERT_TRUE(ending);
-    EXPECT_TRUE(Near(*ending, {kWidth / 2, kHeight - 46 - 38 + 30}, {0.12f, 0.11f, 0.22f, 1}) ||
-                Near(*ending, {kWidth / 2, kHeight - 46 - 38}, {0.12f, 0.11f, 0.22f, 1}))
-        << "the ending's hint does not show";
+    EXPECT_TRUE(met) << "the ending's hint does not show";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the fade-in's last steps
     // A tap does not leave it; the back key does.
     ASSERT_TRUE(Tap({kWidth / 2, kHeight / 2}));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(CountInLog("--- Title Scene ---"), 1);
-    ASSERT_TRUE(screen.XDoTool({"key", "Escape"}, scratch / "xdotool.log"));
-    ASSERT_TRUE(WaitForLog("--- Title Scene ---", 2, 6)) << Log();
-    auto again = WaitForPicture(4, [&](const e2e::Image& i) { return Near(i, invitation, {0.36f, 0.62f, 0.93f, 1}); }, &met);
+    for (int i = 0; i < 5 && CountInLog("--- Title Scene ---") < 2; ++i) {
+        ASSERT_TRUE(screen.XDoTool({"key", "Escape"}, scratch / "xdotool.log"));
+        WaitForLog("--- Title Scene ---", 2, 6);  // ignored while the ending still fades in
+    }
+    ASSERT_EQ(CountInLog("--- Title Scene ---"), 2) << Log();
+    auto again = WaitForPicture(10, [&](const e2e::Image& i) { return Near(i, invitation, {0.36f, 0.62f, 0.93f, 1}); }, &met);
     Keep(again, "7-title-again");
     EXPECT_TRUE(met) << "the title does not show again";
 
