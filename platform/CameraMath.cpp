@@ -4,6 +4,11 @@ namespace platform {
 
 namespace {
 
+// 1 / v, or 0 where v is 0 or not finite: a view of no size (a stage's
+// orthographic size of 0) maps everything to the middle of the screen
+// instead of dividing by zero.
+float Reciprocal(float v) { return v != 0.0f && std::isfinite(v) ? 1.0f / v : 0.0f; }
+
 float AspectOf(float screenW, float screenH) { return screenH > 0.0f && screenW > 0.0f ? screenW / screenH : 1.0f; }
 
 // Half extents of the view at one unit in front of a perspective camera, or of the
@@ -46,13 +51,13 @@ Matrix4x4 ProjectionMatrix(const CameraProjection& proj, float aspect)
     Matrix4x4 p;
     if (proj.orthographic) {
         Vector2 half = HalfExtents(proj, aspect);
-        p(0, 0) = 1.0f / half.x;
-        p(1, 1) = 1.0f / half.y;
+        p(0, 0) = Reciprocal(half.x);
+        p(1, 1) = Reciprocal(half.y);
         p(2, 2) = -2.0f / depth;
         p(2, 3) = -(f + n) / depth;
         p(3, 3) = 1.0f;
     } else {
-        float cot = 1.0f / std::tan(proj.fieldOfView * 0.5f * Deg2Rad);
+        float cot = Reciprocal(std::tan(proj.fieldOfView * 0.5f * Deg2Rad));
         p(0, 0) = cot / aspect;
         p(1, 1) = cot;
         p(2, 2) = -(f + n) / depth;
@@ -86,8 +91,8 @@ Vector3 WorldToScreenPoint(Vector3 world, Vector3 camPos, Quaternion camRot, con
         constexpr float tiny = 1e-6f;
         reach = std::fabs(local.z) > tiny ? local.z : (local.z < 0.0f ? -tiny : tiny);
     }
-    float ndcX = local.x / (half.x * reach);
-    float ndcY = local.y / (half.y * reach);
+    float ndcX = local.x * Reciprocal(half.x * reach);
+    float ndcY = local.y * Reciprocal(half.y * reach);
     return {(ndcX + 1.0f) * 0.5f * screenW, (ndcY + 1.0f) * 0.5f * screenH, local.z};
 }
 

@@ -18,6 +18,10 @@ inline void Log(const std::string& text) {
     if (auto* engine = platform::Engine::Current()) engine->log().Info(text);
 }
 
+inline void LogError(const std::string& text) {
+    if (auto* engine = platform::Engine::Current()) engine->log().Error(text);
+}
+
 inline void LogSaveStart(const TovGrid& units) {
     Log("SaveToFile\n");
     Log("Maingrid : " + std::to_string(units.GridSizeX) + "/" + std::to_string(units.GridSizeY) + "\n");

@@ -1,6 +1,20 @@
 #include "stagedata/TovCameraInfo_ToSave.h"
 
 #include <bit>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Shortest text that reads back as the same float: "nan", "-inf", "0", "2.5".
+std::string FloatText(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+}  // namespace
 
 void TovCameraInfo_ToSave::CopyFrom(const TovCameraInfo& info) {
     PosX = info.Position.x;
@@ -22,6 +36,25 @@ void TovCameraInfo_ToSave::CopyTo(TovCameraInfo& info) const {
     info.Rotation.z = RotZ;
     info.IsOrthographic = IsOrthographic;
     info.OrthographicSize = OrthographicSize;
+}
+
+std::vector<std::string> TovCameraInfo_ToSave::ViewProblems() const {
+    std::vector<std::string> problems;
+    const std::pair<const char*, float> pose[] = {{"PosX", PosX}, {"PosY", PosY}, {"PosZ", PosZ}, {"RotW", RotW},
+                                                  {"RotX", RotX}, {"RotY", RotY}, {"RotZ", RotZ}};
+    bool finite = true;
+    for (const auto& [name, value] : pose)
+        if (!std::isfinite(value)) {
+            problems.push_back(std::string("camera ") + name + " is " + FloatText(value) +
+                               ", not a finite number");
+            finite = false;
+        }
+    if (finite && RotW == 0 && RotX == 0 && RotY == 0 && RotZ == 0)
+        problems.push_back("camera rotation (RotW, RotX, RotY, RotZ) is zero, which turns to no direction");
+    if (IsOrthographic && !(OrthographicSize > 0))
+        problems.push_back("camera is orthographic with OrthographicSize " + FloatText(OrthographicSize) +
+                           "; it must be above 0");
+    return problems;
 }
 
 bool operator==(const TovCameraInfo_ToSave& a, const TovCameraInfo_ToSave& b) {

@@ -43,9 +43,20 @@ void TovDataHandler_V3::InstallLoaded(const TovDataHandler_V3& loaded, TovPickin
                                       TovCamera& camera) {
     // The reader never returns a stage without a board.
     LoadGridData_FromGridInfo(*loaded.SavedGridInfo, pickingPlane);
-    TovCameraInfo info;
-    loaded.CameraInfo.CopyTo(info);
-    camera.SetInGameCamera(info);
+    const std::vector<std::string> problems = loaded.CameraInfo.ViewProblems();
+    if (problems.empty()) {
+        TovCameraInfo info;
+        loaded.CameraInfo.CopyTo(info);
+        camera.SetInGameCamera(info);
+        return;
+    }
+    // A view that shows nothing would leave the stage unplayable: it is played
+    // under the camera's own in-game preset instead.
+    std::string why;
+    for (const std::string& problem : problems) why += (why.empty() ? "" : "; ") + problem;
+    LogError("The stage's camera cannot show anything (" + why + "); the game's own in-game view is used");
+    const auto preset = camera.m_CamerazOriginal.find(eCameraMode::InGameIso);
+    if (preset != camera.m_CamerazOriginal.end()) camera.SetInGameCamera(preset->second);
 }
 
 void TovDataHandler_V3::Reset() { SavedGridInfo.reset(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/CameraMath.h"
 
 using namespace platform;
@@ -146,4 +148,21 @@ TEST(CameraMathTest, DegenerateInputStaysFinite)
     EXPECT_NEAR(ray.direction.Magnitude(), 1.0f, 1e-5f);
     Matrix4x4 p = ProjectionMatrix(cam.projection, 0.0f);
     for (float v : p.m) EXPECT_TRUE(std::isfinite(v));
+}
+
+// A view of no size (a stage's orthographic size of 0, a field of view of 0)
+// maps the world to the middle of the screen rather than dividing by zero.
+TEST(CameraMath, ViewsOfNoSizeStayFinite) {
+    for (const bool orthographic : {true, false}) {
+        CameraProjection proj;
+        proj.orthographic = orthographic;
+        proj.orthographicSize = 0;
+        proj.fieldOfView = 0;
+        const Matrix4x4 p = ProjectionMatrix(proj, 16.0f / 9);
+        for (float v : p.m) EXPECT_TRUE(std::isfinite(v)) << orthographic;
+        const Vector3 screen = WorldToScreenPoint({1, 2, 3}, {0, 0, -10}, Quaternion::Identity(), proj, 1280, 720);
+        EXPECT_TRUE(std::isfinite(screen.x) && std::isfinite(screen.y)) << orthographic;
+        const Ray ray = ScreenPointToRay({640, 360, 0}, {0, 0, -10}, Quaternion::Identity(), proj, 1280, 720);
+        EXPECT_TRUE(std::isfinite(ray.direction.x) && std::isfinite(ray.origin.x)) << orthographic;
+    }
 }

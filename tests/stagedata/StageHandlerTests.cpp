@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cmath>
 #include <functional>
 
 #include "stagedata/SaveRecords.h"
@@ -428,3 +429,39 @@ TEST_F(StageHandler, ShippedStagesLieInTheStreamingAssetsFolder) {
 }
 
 }  // namespace
+
+// A stored camera that can show nothing is logged and replaced by the
+// camera's own in-game preset, so the stage stays playable.
+TEST_F(StageHandler, AStageWhoseCameraShowsNothingIsPlayedUnderThePresetView) {
+    const struct {
+        const char* what;
+        std::function<void(TovCameraInfo_ToSave&)> edit;
+    } cases[] = {
+        {"NaN position", [](auto& c) { c.PosX = std::nanf(""); }},
+        {"infinite rotation", [](auto& c) { c.RotZ = INFINITY; }},
+        {"zero rotation", [](auto& c) { c.RotW = c.RotX = c.RotY = c.RotZ = 0; }},
+        {"orthographic size 0", [](auto& c) { c.OrthographicSize = 0; }},
+        {"negative orthographic size", [](auto& c) { c.OrthographicSize = -1; }},
+    };
+    const TovCameraInfo preset = camera->m_CamerazOriginal.at(eCameraMode::InGameIso);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TovDataHandler_V3 stage;
+        stage.SavedGridInfo.emplace(10, 10);
+        TovUnitInfo_ToSave_V2 spread;
+        spread.UnitType = eUnitType::ColorSpread;
+        stage.SavedGridInfo->Set(2, 3, spread);
+        stage.CameraInfo.CopyFrom(StageCamera());
+        c.edit(stage.CameraInfo);
+        const std::string path = PathOf("Stage_1.tvp");
+        TovFileManager::Serialize_SaveFile(path, TovStageObject(stage));
+
+        camera->SetInGameCamera(StageCamera(-20));
+        const size_t errorsBefore = CountLog("The stage's camera cannot show anything (");
+        TovDataHandler_V3().LoadFromFile(path, plane(), *camera);
+        EXPECT_TRUE(grid->CheckUnit({2, 3}));
+        EXPECT_EQ(CountLog("The stage's camera cannot show anything ("), errorsBefore + 1);
+        ExpectSameView(camera->GetCameraInfo(eCameraMode::InGameIso), preset);
+        EXPECT_EQ(camera->m_NowMode, eCameraMode::InGameIso);
+    }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -76,6 +77,17 @@ TEST_P(StageToolValidateDamaged, ReportsAnErrorAndFails) {
     EXPECT_EQ(r.out.find(bad + ": ok"), std::string::npos);
 }
 
+TovCameraInfo_ToSave WithCameraOf(const std::function<void(TovCameraInfo_ToSave&)>& edit) {
+    TovCameraInfo_ToSave camera = View();
+    edit(camera);
+    return camera;
+}
+
+// The playable stage under a camera changed by `edit`.
+std::function<std::vector<uint8_t>()> WithCamera(std::function<void(TovCameraInfo_ToSave&)> edit) {
+    return [edit] { return StageRecords::Encode(StageIn("TovDataHandler_V3", PlayableStage(), WithCameraOf(edit))); };
+}
+
 std::vector<uint8_t> Truncated(size_t keep) {
     std::vector<uint8_t> bytes = PlayableBytes();
     bytes.resize(std::min(keep, bytes.size()));
@@ -101,6 +113,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'};
                               },
                               "neither a stage file"},
+                      Damaged{"CameraPositionNaN", WithCamera([](auto& c) { c.PosY = std::nanf(""); }),
+                              "camera PosY is nan, not a finite number"},
+                      Damaged{"CameraRotationInfinite", WithCamera([](auto& c) { c.RotX = -INFINITY; }),
+                              "camera RotX is -inf, not a finite number"},
+                      Damaged{"CameraRotationZero", WithCamera([](auto& c) { c.RotW = 0; }),
+                              "camera rotation (RotW, RotX, RotY, RotZ) is zero"},
+                      Damaged{"CameraOrthographicSizeZero",
+                              WithCamera([](auto& c) {
+                                  c.IsOrthographic = true;
+                                  c.OrthographicSize = 0;
+                              }),
+                              "camera is orthographic with OrthographicSize 0"},
+                      Damaged{"CameraOrthographicSizeNegative",
+                              WithCamera([](auto& c) {
+                                  c.IsOrthographic = true;
+                                  c.OrthographicSize = -2;
+                              }),
+                              "OrthographicSize -2; it must be above 0"},
                       Damaged{"BadJson",
                               [] {
                                   const std::string text = R"({"cells": [{"x": 0, "y": 0, "UnitType": "Sprout"}]})";
@@ -141,9 +171,12 @@ TEST(StageToolValidate, EveryFileOkExitsZeroAndWarnsAboutWhatTheGameWouldNotLike
                   {3, 3, V2Cell(eUnitType::DrawPaint, eUnitColor::Red)}},  // a reserved kind loads as it is
                  View()),
          {"cell (2, 2) holds a record of kind None, which loading skips"}},
-        {"no-camera.tvp",
-         StageIn("TovDataHandler_V3", PlayableStage()),
+        {"turned-camera.tvp",
+         StageIn("TovDataHandler_V3", PlayableStage(), WithCameraOf([](auto& c) { c.RotW = 2; })),
          {"camera rotation (RotW, RotX, RotY, RotZ) is not a unit quaternion"}},
+        {"perspective-camera.tvp",
+         StageIn("TovDataHandler_V3", PlayableStage(), WithCameraOf([](auto& c) { c.OrthographicSize = 0; })),
+         {}},  // the size matters only to an orthographic view
     };
     std::vector<std::string> args = {"validate"};
     std::string expected;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tools/bloomlight_stage/Command.h"
-#include "json/FloatText.h"
 #include "tools/bloomlight_stage/RulesStage.h"
 #include "tools/bloomlight_stage/StageInput.h"
 
@@ -37,23 +36,22 @@ void CheckBoard(const std::optional<Board>& board, std::vector<std::string>& war
     if (targets == 0) warnings.push_back("no target blocks: the stage can never be cleared");
 }
 
+// A camera that shows nothing is an error (CheckCameraShowsTheBoard); this is what the game takes but looks odd.
 void CheckCamera(const TovCameraInfo_ToSave& c, std::vector<std::string>& warnings) {
-    const std::pair<const char*, float> values[] = {
-        {"PosX", c.PosX}, {"PosY", c.PosY}, {"PosZ", c.PosZ}, {"RotW", c.RotW},
-        {"RotX", c.RotX}, {"RotY", c.RotY}, {"RotZ", c.RotZ}, {"OrthographicSize", c.OrthographicSize}};
-    bool finite = true;
-    for (const auto& [name, value] : values)
-        if (!std::isfinite(value)) {
-            warnings.push_back(std::string("camera ") + name + " is not a finite number");
-            finite = false;
-        }
-    if (!finite) return;
+    if (!c.ViewProblems().empty()) return;
     const double length = std::sqrt(double(c.RotW) * c.RotW + double(c.RotX) * c.RotX + double(c.RotY) * c.RotY +
                                     double(c.RotZ) * c.RotZ);
     if (std::fabs(length - 1.0) > 1e-3)
         warnings.push_back("camera rotation (RotW, RotX, RotY, RotZ) is not a unit quaternion");
-    if (c.IsOrthographic && !(c.OrthographicSize > 0))
-        warnings.push_back("camera is orthographic with OrthographicSize " + json::FloatToText(c.OrthographicSize));
+}
+
+// The game would show such a stage under its own view instead: refused.
+void CheckCameraShowsTheBoard(const TovStageObject& stage) {
+    const auto* current = std::get_if<TovDataHandler_V3>(&stage);
+    if (!current) return;
+    std::string why;
+    for (const std::string& problem : current->CameraInfo.ViewProblems()) why += (why.empty() ? "" : "; ") + problem;
+    if (!why.empty()) throw ToolError("the stage's camera cannot show anything: " + why);
 }
 
 std::vector<std::string> Warnings(const TovStageObject& stage) {
@@ -89,6 +87,7 @@ int RunValidate(Invocation& invocation) {
         std::vector<std::string> warnings;
         try {
             const LoadedStage loaded = DecodeStage(ReadInputFile(path));
+            CheckCameraShowsTheBoard(loaded.stage);
             warnings = Warnings(loaded.stage);
         } catch (const std::bad_alloc&) {
             throw;
