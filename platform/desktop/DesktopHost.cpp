@@ -103,7 +103,8 @@ void DesktopHost::RequestTermination() { s_terminationRequested = 1; }
 
 DesktopHost::DesktopHost(Engine& engine) : m_engine(engine)
 {
-    m_logListener = engine.log().AddListener([](const std::string& message, const std::string&, LogType type) {
+    m_logListener = engine.log().AddListener([this](const std::string& message, const std::string&, LogType type) {
+        if (type == LogType::Log && !m_echoInfo) return;
         std::fprintf(stderr, "%s%s\n", LogPrefix(type), message.c_str());
     });
 }

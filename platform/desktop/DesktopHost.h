@@ -43,6 +43,9 @@ class DesktopHost {
 public:
     explicit DesktopHost(Engine& engine);
     ~DesktopHost();
+    // Warnings and errors always reach stderr; informational lines only
+    // when asked (developer builds), so a normal run keeps the console quiet.
+    void SetEchoInfo(bool echo) { m_echoInfo = echo; }
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
@@ -110,6 +113,7 @@ private:
     int m_windowedX = 0, m_windowedY = 0, m_windowedW = 0, m_windowedH = 0;
     int m_swapInterval = -1;
     int m_logListener = 0;
+    bool m_echoInfo = false;
     long m_frames = 0;
     long m_framesDrawn = 0;
     FrameSignature m_signature;
