@@ -45,6 +45,7 @@ std::string UsageText() {
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --showcase          show every unit kind on one board instead of the game\n"
            "  --no-intro          start in play, without the logo and the title (tests)\n"
+           "  --log               write the game's log to the console (tests, diagnosis)\n"
            "  --help              show this text\n";
 }
 
@@ -67,6 +68,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             options.showcase = true;
         } else if (arg == "--no-intro") {
             options.noIntro = true;
+        } else if (arg == "--log") {
+            options.echoLog = true;
         } else if (arg == "--fullscreen") {
             options.fullScreen = true;
         } else if (arg == "--help" || arg == "-h") {

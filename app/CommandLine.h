@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::string prefsFile;  // empty: the user's configuration folder
     bool showHelp = false;
     bool showcase = false;  // start the unit showcase scene instead of the game
+    bool echoLog = false;   // the log's informational lines on stderr too (always in a development build)
     bool noIntro = false;   // start in play, without the logo and the title
 };
 

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     platform::Engine engine;
     // Created first so that everything logged from here on reaches stderr.
     platform::DesktopHost desktop(engine);
-    desktop.SetEchoInfo(options.settings.IsDevBuild);
+    desktop.SetEchoInfo(options.settings.IsDevBuild || options.echoLog);
     EndOnTerminationSignals();
     engine.application().dataPath = dataDir.string();
     engine.application().streamingAssetsPath = (dataDir / "StreamingAssets").string();

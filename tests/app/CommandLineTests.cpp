@@ -4,7 +4,7 @@
 
 TEST(CommandLine, ReadsEveryFlag) {
     auto result = ParseCommandLine({"--editor", "--dev", "--platform", "Steam", "--data", "/tmp/d", "--prefs", "p.txt",
-                                    "--window", "800x600", "--fullscreen", "--frames", "120", "--screenshot", "s.png"});
+                                    "--window", "800x600", "--fullscreen", "--frames", "120", "--screenshot", "s.png", "--log"});
     ASSERT_TRUE(result.options) << result.error;
     const LaunchOptions& o = *result.options;
     EXPECT_EQ(o.settings.ExecuteMode, eExecMode::Editor);
@@ -17,6 +17,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(o.fullScreen);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshotPath, "s.png");
+    EXPECT_TRUE(o.echoLog);
 }
 
 TEST(CommandLine, DefaultsToAReleaseGameInAWindow) {
@@ -24,6 +25,7 @@ TEST(CommandLine, DefaultsToAReleaseGameInAWindow) {
     ASSERT_TRUE(result.options);
     EXPECT_EQ(result.options->settings.ExecuteMode, eExecMode::Game);
     EXPECT_FALSE(result.options->settings.IsDevBuild);
+    EXPECT_FALSE(result.options->echoLog);  // a quiet console
     EXPECT_EQ(result.options->settings.Platform, ePlatform::NonSteamPC);
     EXPECT_EQ(result.options->windowWidth, 1280);
     EXPECT_EQ(result.options->windowHeight, 720);

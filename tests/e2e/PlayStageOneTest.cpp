@@ -428,7 +428,7 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
     std::string why;
     ASSERT_TRUE(screen.Start(scratch, kWidth, kHeight, &why)) << why;
     const auto launched = e2e::Clock::now();
-    ASSERT_TRUE(game.Start({e2e::GameBinary(), "--no-intro", "--data", (fs::path(BLOOMLIGHT_BINARY_DIR) / "data").string(), "--prefs",
+    ASSERT_TRUE(game.Start({e2e::GameBinary(), "--no-intro", "--log", "--data", (fs::path(BLOOMLIGHT_BINARY_DIR) / "data").string(), "--prefs",
                             (scratch / "prefs").string(), "--window", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
                            {"DISPLAY=" + screen.display(), "ASAN_OPTIONS=detect_leaks=0", "ALSOFT_DRIVERS=null",
                             "XDG_CONFIG_HOME=" + (scratch / "config").string()},
@@ -569,7 +569,7 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
     EXPECT_NE(prefsText.find("Stage_1_IsClear\t1\n"), std::string::npos) << prefsText;
     EXPECT_NE(prefsText.find("LastStageIndex\t2\n"), std::string::npos) << prefsText;
     const fs::path againLog = scratch / "game-again.log";
-    ASSERT_TRUE(game.Start({e2e::GameBinary(), "--no-intro", "--data", (fs::path(BLOOMLIGHT_BINARY_DIR) / "data").string(), "--prefs",
+    ASSERT_TRUE(game.Start({e2e::GameBinary(), "--no-intro", "--log", "--data", (fs::path(BLOOMLIGHT_BINARY_DIR) / "data").string(), "--prefs",
                             (scratch / "prefs").string(), "--window", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
                            {"DISPLAY=" + screen.display(), "ASAN_OPTIONS=detect_leaks=0", "ALSOFT_DRIVERS=null",
                             "XDG_CONFIG_HOME=" + (scratch / "config").string()},

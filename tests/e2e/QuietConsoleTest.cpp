@@ -33,7 +33,8 @@ TEST(EndToEnd, ANormalRunKeepsTheConsoleQuietAndADevelopmentBuildEchoesTheLog) {
         bool echoes;
     } cases[] = {{"play", "--no-intro --frames 20", false},
                  {"intro", "--frames 20", false},
-                 {"dev", "--no-intro --dev --frames 20", true}};
+                 {"dev", "--no-intro --dev --frames 20", true},
+                 {"log", "--no-intro --log --frames 20", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string console = ConsoleOf(c.name, c.args);
