@@ -205,7 +205,7 @@ TEST_F(ShellFlow, FromLaunchThroughTheWorldMapAndTheLastStageToTheEndingAndBack)
     std::string why;
     ASSERT_TRUE(screen.Start(scratch, kWidth, kHeight, &why)) << why;
     const auto launched = e2e::Clock::now();
-    ASSERT_TRUE(game.Start({e2e::GameBinary(), "--data", data.string(), "--prefs", (scratch / "prefs").string(), "--window",
+    ASSERT_TRUE(game.Start({e2e::GameBinary(), "--log", "--data", data.string(), "--prefs", (scratch / "prefs").string(), "--window",
                             std::to_string(kWidth) + "x" + std::to_string(kHeight)},
                            {"DISPLAY=" + screen.display(), "ASAN_OPTIONS=detect_leaks=0", "ALSOFT_DRIVERS=null",
                             "XDG_CONFIG_HOME=" + (scratch / "config").string()},
