@@ -75,6 +75,8 @@ void TovProcess::CheckButtonInputs() {
     TovUIInGame* ui = TovUIInGame::Instance;
     if (back) {
         if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayMenuClick();
+        // A screen over everything (the achievement list) closes before any menu reacts.
+        if (TovUIInGame::CloseModalScreen && TovUIInGame::CloseModalScreen()) return;
         switch (engine().application().runtimePlatform) {
             case platform::RuntimePlatform::WindowsPlayer:
             case platform::RuntimePlatform::WindowsEditor:

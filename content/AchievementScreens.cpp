@@ -55,19 +55,29 @@ void TovUIAchievementScreens::Awake() {
 
 void TovUIAchievementScreens::OnDestroy() {
     if (TovUIInGame::CloseModalScreen && IsListShown()) TovUIInGame::CloseModalScreen = nullptr;
-    auto& ui = engine().ui();
-    if (m_notice) ui.Destroy(m_notice);
-    if (m_list) ui.Destroy(m_list);
+}
+
+TovUIPanel* TovUIAchievementScreens::AddPanel(const char* name) {
+    // Each screen is a panel element on its own child object: shown and hidden with it.
+    platform::GameObject* object = engine().CreateObject(name, &gameObject());
+    object->SetActive(false);
+    return object->AddComponent<TovUIPanel>();
+}
+
+void TovUIAchievementScreens::SetShown(const platform::Ref<platform::UiWidget>& screen, bool shown) {
+    if (TovUIPanel* panel = screen == m_notice ? m_noticePanel.get() : m_listPanel.get()) panel->gameObject().SetActive(shown);
 }
 
 void TovUIAchievementScreens::BuildNotice() {
     auto& ui = engine().ui();
-    m_notice = Make<platform::UiSprite>(ui, "AchievementNotice", nullptr,
-                                        UiLayout::Anchored(UiAnchor::Top, {0, -20}, {500, 88}));
-    m_notice->color = look::kCard;
-    m_notice->cornerRadius = 24;
-    m_notice->raycastTarget = false;  // play goes on under it
-    m_notice->depth = kNoticeDepth;
+    TovUIPanel* panel = AddPanel("AchievementNotice");
+    panel->Layout = UiLayout::Anchored(UiAnchor::Top, {0, -20}, {500, 88});
+    panel->Color = look::kCard;
+    panel->CornerRadius = 24;
+    panel->CatchesPointer = false;  // play goes on under it
+    panel->Depth = kNoticeDepth;
+    m_noticePanel = panel;
+    m_notice = panel->widget();
     auto badge = Make<platform::UiSprite>(ui, "AchievementNoticeBadge", m_notice.get(),
                                           UiLayout::Anchored(UiAnchor::Left, {16, 0}, {60, 60}));
     badge->spriteName = "Trophy";
@@ -77,7 +87,6 @@ void TovUIAchievementScreens::BuildNotice() {
     MakeLabel(ui, "AchievementNoticeCaption", m_notice.get(), UiLayout::Stretched(92, 20, 46, 12), 17, look::kTextDim,
               platform::TextAnchor::MiddleLeft)
         ->text = "ACHIEVEMENT EARNED";
-    m_notice->SetActive(false);
     m_noticeTitle = MakeLabel(ui, "AchievementNoticeTitle", m_notice.get(), UiLayout::Stretched(92, 20, 12, 36), 30,
                               Color::White(), platform::TextAnchor::MiddleLeft);
 }
@@ -85,11 +94,13 @@ void TovUIAchievementScreens::BuildNotice() {
 void TovUIAchievementScreens::BuildList() {
     auto& ui = engine().ui();
     // A dim backdrop over the whole screen catches every tap meant for what lies behind.
-    auto backdrop = Make<platform::UiSprite>(ui, "AchievementList", nullptr, UiLayout::Stretched());
-    backdrop->spriteName = "Fill";
-    backdrop->color = look::kBackdrop;
-    backdrop->depth = kListDepth;
-    m_list = backdrop;
+    TovUIPanel* backdrop = AddPanel("AchievementList");
+    backdrop->SpriteName = "Fill";
+    backdrop->Color = look::kBackdrop;
+    backdrop->Depth = kListDepth;
+    backdrop->CatchesPointer = true;
+    m_listPanel = backdrop;
+    m_list = backdrop->widget();
 
     constexpr float kCardWidth = 2 * kRowWidth + kColumnGap + 64;
     constexpr float kCardHeight = 110 + kRowsPerColumn * (kRowHeight + kRowGap) + 96;
@@ -163,7 +174,6 @@ void TovUIAchievementScreens::BuildList() {
                         });
     m_pageLabel = MakeLabel(ui, "AchievementListPage", card.get(), UiLayout::Anchored(UiAnchor::BottomLeft, {108, 24}, {160, 64}),
                             20, look::kTextDim, platform::TextAnchor::MiddleLeft);
-    m_list->SetActive(false);
 }
 
 void TovUIAchievementScreens::ShowNotice(const TovAchievementEntry& earned) {
@@ -173,13 +183,13 @@ void TovUIAchievementScreens::ShowNotice(const TovAchievementEntry& earned) {
 
 void TovUIAchievementScreens::NextNotice() {
     if (m_pendingNotices.empty()) {
-        if (m_notice) m_notice->SetActive(false);
+        SetShown(m_notice, false);
         return;
     }
     const TovAchievementEntry entry = m_pendingNotices.front();
     m_pendingNotices.pop_front();
     if (m_noticeTitle) m_noticeTitle->text = entry.title;
-    if (m_notice) m_notice->SetActive(true);
+    SetShown(m_notice, true);
     m_noticeEnds = engine().time().realtimeSinceStartup + NoticeSeconds;
 }
 
@@ -195,7 +205,7 @@ void TovUIAchievementScreens::ShowList(const std::vector<TovAchievementEntry>& e
     m_entries = entries;
     const auto earned = std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e.unlocked; });
     if (m_listSummary) m_listSummary->text = std::to_string(earned) + " of " + std::to_string(m_entries.size()) + " earned";
-    if (m_list) m_list->SetActive(true);
+    SetShown(m_list, true);
     ShowPage(0);
     const platform::Ref<TovUIAchievementScreens> self(this);
     TovUIInGame::CloseModalScreen = [self] {
@@ -206,7 +216,7 @@ void TovUIAchievementScreens::ShowList(const std::vector<TovAchievementEntry>& e
 }
 
 void TovUIAchievementScreens::CloseList() {
-    if (m_list) m_list->SetActive(false);
+    SetShown(m_list, false);
     TovUIInGame::CloseModalScreen = nullptr;
 }
 

@@ -7,7 +7,7 @@
 //    its progress; two columns, pages when there are more than fit, and a
 //    close button. The back key closes it too.
 // The component lives on the platform service manager's object, so it stays
-// for the whole run.
+// for the whole run; each screen is a panel element on a child object.
 #include <deque>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "platform/UiLabel.h"
 #include "platform/UiSprite.h"
 #include "services/TovLocalSocialService.h"
+#include "ui/TovUIPanel.h"
 
 class TovUIAchievementScreens : public platform::Component, public TovAchievementPresenter {
 public:
@@ -29,8 +30,8 @@ public:
     void CloseList();
     void ShowPage(int page);
 
-    bool IsNoticeShown() const { return m_notice && m_notice->activeSelf(); }
-    bool IsListShown() const { return m_list && m_list->activeSelf(); }
+    bool IsNoticeShown() const { return m_noticePanel && m_noticePanel->gameObject().activeSelf(); }
+    bool IsListShown() const { return m_listPanel && m_listPanel->gameObject().activeSelf(); }
     int page() const { return m_page; }
     int pageCount() const;
     const platform::Ref<platform::UiWidget>& listRoot() const { return m_list; }
@@ -49,12 +50,15 @@ private:
         platform::Ref<platform::UiLabel> title, description, progress;
         platform::Ref<platform::UiSprite> barBack, barFill;
     };
+    TovUIPanel* AddPanel(const char* name);
+    void SetShown(const platform::Ref<platform::UiWidget>& screen, bool shown);
     void BuildNotice();
     void BuildList();
     void FillRow(Row& row, const TovAchievementEntry& entry);
     void NextNotice();
 
-    platform::Ref<platform::UiSprite> m_notice;
+    platform::Ref<TovUIPanel> m_noticePanel, m_listPanel;
+    platform::Ref<platform::UiWidget> m_notice;
     platform::Ref<platform::UiLabel> m_noticeTitle;
     std::deque<TovAchievementEntry> m_pendingNotices;
     double m_noticeEnds = 0;
