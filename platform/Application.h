@@ -3,11 +3,14 @@
 // opening addresses, the device identifier and random integers.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+class FileFetchRequest;
 
 // Where the program runs, as opposed to the store a build is made for.
 enum class RuntimePlatform {
@@ -40,6 +43,9 @@ public:
     void OpenURL(const std::string& address);
     std::function<void(const std::string&)> urlOpener;
     std::vector<std::string> openedUrls;
+    // Back-ends whose data lies behind a network install this to fetch
+    // files (see FileFetch.h); unset, files are read from the disk.
+    std::function<void(std::shared_ptr<FileFetchRequest>)> fileFetcher;
 
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the
     // range is empty.

@@ -9,7 +9,9 @@
 //
 // The native back-ends read the file at once but report the request done
 // only from the next frame on, so code written for the slow platforms runs
-// its frame-by-frame path everywhere. A failed fetch is done with empty
+// its frame-by-frame path everywhere. A back-end that fetches over the
+// network (the browser build) installs Application::fileFetcher and finishes
+// the request when the answer arrives. A failed fetch is done with empty
 // bytes and a reason in error(); callers that do not look at the result see
 // an empty buffer, as they would on the web.
 #include <cstdint>
@@ -26,23 +28,30 @@ public:
     FileFetchRequest(Engine& engine, std::string address);
 
     const std::string& address() const { return m_address; }
+    // Finished, and never in the frame the fetch was started in.
     bool isDone() const;
     // Empty until done, and after a failed fetch.
     const std::vector<uint8_t>& bytes() const;
     // Empty unless the fetch failed.
     const std::string& error() const;
 
+    // Called once by whoever fetches: the content, or a reason for failing.
+    // Later calls are ignored.
+    void Finish(std::vector<uint8_t> bytes, std::string error);
+
 private:
     Engine* m_engine;
     std::string m_address;
     long m_startFrame;
+    bool m_finished = false;
     std::vector<uint8_t> m_bytes;
     std::string m_error;
     static const std::vector<uint8_t> kNoBytes;
     static const std::string kNoError;
 };
 
-// Starts fetching `address` (a path; "file://" in front is accepted).
+// Starts fetching `address` (a path; "file://" in front is accepted), through
+// the back-end's fetcher when one is installed, else from the disk.
 std::shared_ptr<FileFetchRequest> FetchFile(Engine& engine, const std::string& address);
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 // left out. Meshes and textures go to the GPU on first use
 // (GlResourceCache). A GL context must be current for every call,
 // including the destructor.
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <memory>
 #include <string>

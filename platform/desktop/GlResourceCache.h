@@ -3,7 +3,7 @@
 // keyed by their id and re-uploaded when their version changes. Copies that
 // no frame has used for a while are freed, so meshes and textures that were
 // dropped on the CPU side do not pile up on the GPU.
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <cstdint>
 #include <string>

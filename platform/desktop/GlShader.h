@@ -2,7 +2,7 @@
 // GlShader: one linked GLSL program with cached uniform locations.
 // Sources are written once for both GLSL 3.30 core (desktop) and GLSL ES 3.00
 // (a later web build); the version line is prepended here.
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <string>
 #include <unordered_map>
