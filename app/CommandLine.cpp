@@ -37,7 +37,8 @@ std::string UsageText() {
            "  --dev               development build: on-screen log and developer keys\n"
            "  --platform NAME     store platform: GooglePlay, iOS, Web_Kongregate, Steam,\n"
            "                      NonSteamPC (default), NonGoogleAndroid\n"
-           "  --data DIR          folder holding StreamingAssets (default: data beside the program)\n"
+           "  --data DIR          folder holding StreamingAssets (default: data beside the program,\n"
+           "                      or ../share/games/bloomlight from its folder when installed)\n"
            "  --prefs FILE        preferences file (default: $XDG_CONFIG_HOME/bloomlight/prefs)\n"
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --fullscreen        start full screen\n"
@@ -46,6 +47,7 @@ std::string UsageText() {
            "  --showcase          show every unit kind on one board instead of the game\n"
            "  --no-intro          start in play, without the logo and the title (tests)\n"
            "  --log               write the game's log to the console (tests, diagnosis)\n"
+           "  --icon              draw the program's icon (one flower in bloom) instead of the game\n"
            "  --help              show this text\n";
 }
 
@@ -70,6 +72,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             options.noIntro = true;
         } else if (arg == "--log") {
             options.echoLog = true;
+        } else if (arg == "--icon") {
+            options.icon = true;
         } else if (arg == "--fullscreen") {
             options.fullScreen = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -19,6 +19,7 @@ struct LaunchOptions {
     bool showcase = false;  // start the unit showcase scene instead of the game
     bool echoLog = false;   // the log's informational lines on stderr too (always in a development build)
     bool noIntro = false;   // start in play, without the logo and the title
+    bool icon = false;      // draw the program's icon instead of the game
 };
 
 struct ParseResult {

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/AppIcon.h"
 #include "content/BoardTemplates.h"
 #include "content/EditorTools.h"
 #include "content/MainScene.h"
@@ -29,6 +30,7 @@ void RegisterScenes(platform::Engine& engine, const GameSettings& settings) {
     engine.RegisterScene(scenes::kMainScene, [settings](platform::Engine& e) { BuildMainScene(e, settings); });
     engine.RegisterScene(scenes::kEndingScene, BuildEndingScene);
     RegisterUnitShowcaseScene(engine);
+    RegisterAppIconScene(engine);
 }
 
 void RegisterContent(platform::Engine& engine, const GameSettings& settings) {

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "content/AppIcon.h"
 #include "content/Content.h"
 #include "content/Registrations.h"
 #include "content/SoundBank.h"
 #include "content/UnitShowcase.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/InstallPaths.h"
 #include "platform/desktop/DesktopHost.h"
 #include "ui/SceneNames.h"
 
@@ -32,6 +34,20 @@ fs::path ExecutableFolder() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : self.parent_path();
+}
+
+// An installed game works in the player's data folder, so files the game
+// keeps relative to where it runs (the save file's "Save" folder) land under
+// the XDG folders and never in whatever folder it was started from. Paths
+// given on the command line keep meaning what they meant.
+void WorkInUserDataFolder(LaunchOptions& options) {
+    std::error_code ec;
+    for (std::string* path : {&options.dataDir, &options.prefsFile, &options.screenshotPath})
+        if (!path->empty()) *path = fs::absolute(*path, ec).string();
+    const fs::path folder = platform::UserDataFolder();
+    fs::create_directories(folder, ec);
+    fs::current_path(folder, ec);
+    if (ec) std::cerr << "bloomlight: cannot work in " << folder.string() << ": " << ec.message() << "\n";
 }
 
 // The shipped stages are Stage_1.tvp, Stage_2.tvp, ... without gaps.
@@ -116,7 +132,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const fs::path dataDir = options.dataDir.empty() ? ExecutableFolder() / "data" : fs::path(options.dataDir);
+    const platform::InstallPaths install = platform::LocateInstall(ExecutableFolder());
+    if (install.installed) WorkInUserDataFolder(options);
+    const fs::path dataDir = options.dataDir.empty() ? install.data : fs::path(options.dataDir);
     platform::Engine engine;
     // Created first so that everything logged from here on reaches stderr.
     platform::DesktopHost desktop(engine);
@@ -156,7 +174,10 @@ int main(int argc, char** argv) {
     }
     // A game starts with the logo and the title; the editor and the tests go straight in.
     const bool straightIn = options.noIntro || options.settings.ExecuteMode == eExecMode::Editor;
-    engine.LoadSceneNow(options.showcase ? content::kUnitShowcaseScene : straightIn ? scenes::kMainScene : scenes::kLogoScene);
+    engine.LoadSceneNow(options.icon       ? content::kAppIconScene
+                        : options.showcase ? content::kUnitShowcaseScene
+                        : straightIn       ? scenes::kMainScene
+                                           : scenes::kLogoScene);
     const int status = desktop.Run(host);
     if (status != 0) std::cerr << desktop.error() << "\n";
     if (options.settings.IsDevBuild) ReportFrameStats(desktop);

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/TovGameManager.h"
 #include "app/TovProcess.h"
+#include "content/AppIcon.h"
 #include "content/Content.h"
 #include "content/UnitShowcase.h"
 #include "grid/TovBlendingSystem.h"
@@ -24,6 +25,7 @@
 #include "platform/web/WebHost.h"
 #include "platform/web/WebStorage.h"
 #include "units/TovUnitColorable.h"
+#include "ui/SceneNames.h"
 #include "units/TovUnitMaterialManager_Texture.h"
 
 namespace fs = std::filesystem;
@@ -142,11 +144,19 @@ int main(int argc, char** argv) {
     OpenPreferences(engine, prefsFile);
 
     options.settings.StageIndexMax = BLOOMLIGHT_STAGE_COUNT;
+    // No store service on this page: the game keeps the achievements itself,
+    // in the preferences, as on the desktop.
+    options.settings.LocalAchievements = true;
     content::RegisterContent(engine, options.settings);
     if (!host.Open()) {
         std::fprintf(stderr, "%s\n", host.error().c_str());
         return 1;
     }
-    engine.LoadSceneNow(options.showcase ? content::kUnitShowcaseScene : "MainScene");
+    // A game starts with the logo and the title; the editor goes straight in.
+    const bool straightIn = options.noIntro || options.settings.ExecuteMode == eExecMode::Editor;
+    engine.LoadSceneNow(options.icon       ? content::kAppIconScene
+                        : options.showcase ? content::kUnitShowcaseScene
+                        : straightIn       ? scenes::kMainScene
+                                           : scenes::kLogoScene);
     host.Run([] { prefsMirror.Sync(); });
 }

@@ -303,9 +303,20 @@ def play(browser, url, report):
         "JSON.parse(Module.UTF8ToString(Module._bloomlight_probe_state())) : null")
     board = lambda: browser.evaluate(
         "JSON.parse(Module.UTF8ToString(Module._bloomlight_probe_board()))")
-    first = wait_for("stage 1", lambda: (lambda s: s and s["playing"] and s["stage"] == 1 and s["units"] > 0
-                                         and s)(state()), 60)
+    wait_for("the first frame", lambda: browser.evaluate("typeof Module !== 'undefined' && "
+                                                         "Module.bloomlightFirstFrameMs"), 60)
     report["first frame (ms)"] = round(browser.evaluate("Module.bloomlightFirstFrameMs"))
+
+    # The logo, then the title, which waits for a touch to start play.
+    def in_play():
+        s = state()
+        if s and s["playing"] and s["stage"] == 1 and s["units"] > 0:
+            return s
+        if not s or s["stage"] == 0:
+            browser.tap(400, 300)
+            time.sleep(0.5)
+        return None
+    wait_for("stage 1", in_play, 60)
     time.sleep(1.5)  # the opening fade
     browser.screenshot(ARTEFACTS / "web-stage1-800x600.png")
 
