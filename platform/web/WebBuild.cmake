@@ -37,7 +37,7 @@ target_include_directories(imgui_lib SYSTEM PUBLIC ${IMGUI_SOURCE_DIR} ${IMGUI_S
                            ${IMGUI_SOURCE_DIR}/misc/cpp ${STB_INCLUDE_DIR})
 target_compile_options(imgui_lib PRIVATE -w)
 
-set(GAME_FOLDERS platform app units grid stagedata input progress ui services camera editor content)
+# The same core as the desktop's (GAME_FOLDERS comes from the top CMakeLists.txt).
 set(CORE_SOURCES)
 foreach(folder IN LISTS GAME_FOLDERS)
   if(folder STREQUAL "platform")
