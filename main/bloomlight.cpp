@@ -1,5 +1,5 @@
 // bloomlight: the game and its level editor in a desktop window.
-// May include: platform/, platform/desktop/, app/, ui/, content/.
+// May include: platform/, platform/desktop/, platform/web/, app/, ui/, content/.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>

@@ -4,29 +4,20 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/TovGameManager.h"
-#include "app/TovProcess.h"
 #include "content/AppIcon.h"
 #include "content/Content.h"
+#include "content/PlayProbe.h"
 #include "content/UnitShowcase.h"
-#include "grid/TovBlendingSystem.h"
-#include "grid/TovGrid.h"
-#include "input/TovInput_InGame.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/web/WebFetch.h"
 #include "platform/web/WebHost.h"
 #include "platform/web/WebStorage.h"
-#include "units/TovUnitColorable.h"
 #include "ui/SceneNames.h"
-#include "units/TovUnitMaterialManager_Texture.h"
 
 namespace fs = std::filesystem;
 
@@ -38,82 +29,23 @@ const platform::WebHost* g_host = nullptr;
 void OpenPreferences(platform::Engine& engine, const fs::path& file) {
     std::string error;
     if (engine.prefs().Open(file, &error) != platform::Preferences::LoadResult::Damaged) return;
-    auto aside = platform::SetFileAside(file);
+    // Keep the damaged file aside (it goes with the page's storage at the next save).
+    platform::SetFileAside(file);
     engine.log().Error("Preferences could not be read (" + error + "); starting with fresh preferences");
-}
-
-TovGameManager* GameManager() {
-    return TovProcess::Instance && TovProcess::Instance->GameManager ? TovProcess::Instance->GameManager.get() : nullptr;
-}
-
-// A pixel of the page (from its top-left) for a screen point of the engine.
-std::string PagePoint(platform::Vector2 screen) {
-    std::ostringstream out;
-    out << "[" << screen.x << "," << g_engine->screen().height - screen.y << "]";
-    return out.str();
 }
 
 }  // namespace
 
-// What the page's tests read: how far the game is. JSON.
+// What the page's tests read (content/PlayProbe.h), as JSON text.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bloomlight_probe_state() {
     static std::string text;
-    std::ostringstream out;
-    TovGameManager* gm = GameManager();
-    out << "{\"frames\":" << (g_host ? g_host->frameCount() : 0) << ",\"stage\":" << (gm ? gm->StageIndexNow : 0)
-        << ",\"playing\":" << (gm && gm->GameState == eGameState::Playing ? "true" : "false")
-        << ",\"units\":" << (gm && gm->Grid ? [&] {
-               int n = 0;
-               for (int y = 0; y < gm->Grid->GridSizeY; ++y)
-                   for (int x = 0; x < gm->Grid->GridSizeX; ++x) n += gm->Grid->GetUnit({x, y}) != nullptr;
-               return n;
-           }() : 0)
-        << "}";
-    text = out.str();
+    text = g_engine ? content::ProbeState(*g_engine, g_host ? g_host->frameCount() : 0) : "null";
     return text.c_str();
 }
 
-// Where the board's blocks are on the page and what colour each free cell
-// should show, for tests that tap and look: JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bloomlight_probe_board() {
     static std::string text;
-    TovGameManager* gm = GameManager();
-    platform::Camera* camera = g_engine ? platform::Camera::Main(*g_engine) : nullptr;
-    if (!gm || !gm->Grid || !gm->Grid->BlendingSystem || !camera) return "null";
-    TovGrid& grid = *gm->Grid;
-    const TovBlendingSystem& layer = *grid.BlendingSystem;
-    std::ostringstream blocks, cells;
-    const char* blockComma = "";
-    const char* cellComma = "";
-    for (int y = 0; y < grid.GridSizeY; ++y)
-        for (int x = 0; x < grid.GridSizeX; ++x) {
-            const TovPoint2D cell{x, y};
-            if (grid.GetUnit(cell)) {
-                if (auto tap = TovInput_InGame::FindTapPoint_Debug(*g_engine, grid, cell)) {
-                    blocks << blockComma << "{\"x\":" << x << ",\"y\":" << y << ",\"at\":" << PagePoint(*tap) << "}";
-                    blockComma = ",";
-                }
-                continue;
-            }
-            const eUnitColor colour = layer.GetColor(cell);
-            const platform::Color shown = TovUnitMaterialManager_Texture::ConvertEnumToColor(colour);
-            const platform::Vector3 s = camera->WorldToScreenPoint({x + 0.5f, 0, y + 0.5f});
-            cells << cellComma << "{\"x\":" << x << ",\"y\":" << y << ",\"at\":" << PagePoint({s.x, s.y})
-                  << ",\"colour\":\"" << UnitColorName(colour) << "\",\"paintable\":"
-                  << (layer.CanPaintColor(cell) ? "true" : "false") << ",\"rgb\":[" << shown.r << "," << shown.g
-                  << "," << shown.b << "]}";
-            cellComma = ",";
-        }
-    int targets = 0, bloomed = 0;
-    for (TovUnitColorable* target : g_engine->FindObjectsOfType<TovUnitColorable>()) {
-        if (!target->AniForFlower) continue;
-        ++targets;
-        bloomed += target->AniForFlower->GetBool("On");
-    }
-    std::ostringstream out;
-    out << "{\"blocks\":[" << blocks.str() << "],\"cells\":[" << cells.str() << "],\"targets\":" << targets
-        << ",\"bloomed\":" << bloomed << "}";
-    text = out.str();
+    text = g_engine ? content::ProbeBoard(*g_engine) : "null";
     return text.c_str();
 }
 

@@ -61,7 +61,6 @@ add_library(bloomlight_web STATIC ${WEB_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/desktop/GlfwKeyMap.cpp
   ${CMAKE_SOURCE_DIR}/platform/desktop/OpenAlOutput.cpp)
 target_link_libraries(bloomlight_web PUBLIC bloomlight_core)
-target_compile_options(bloomlight_web PUBLIC -sUSE_GLFW=3)
 
 add_executable(bloomlight main/bloomlight_web.cpp)
 target_compile_definitions(bloomlight PRIVATE BLOOMLIGHT_STAGE_COUNT=${BLOOMLIGHT_STAGE_COUNT})

@@ -12,8 +12,7 @@
 // - Sound starts with the page's first touch, click or key, as browsers allow.
 // - Quitting ends the loop and tells the page (Module.onBloomlightQuit).
 //
-// Depends on platform/ (Engine, RenderFrame, Input), platform/desktop/ (GlRenderer,
-// OpenAlOutput, GlfwKeyMap) and WebStorage beside it.
+// May include: platform/, platform/desktop/.
 #include <functional>
 #include <memory>
 #include <string>

@@ -62,7 +62,7 @@ TEST_F(CheckIncludes, EveryKindOfBreachIsReportedWithItsPlace) {
          "low/Up.cpp:2: includes \"high/High.h\", which low/ may not"},
         {"a header of an allowed folder's neighbour", "high/More.cpp", "#include \"mid/Other.h\"\n",
          "high/More.cpp:1: includes \"mid/Other.h\""},
-        {"a back-end library", "mid/Window.cpp", "#include <GLFW/glfw3.h>\n", "belong to platform/desktop/ alone"},
+        {"a back-end library", "mid/Window.cpp", "#include <GLFW/glfw3.h>\n", "belong to platform/desktop/ and platform/web/ alone"},
         {"Dear ImGui outside the engine layer", "mid/Gui.cpp", "#include <imgui.h>\n", "Dear ImGui belongs to the engine layer"},
         {"a folder without a rule", "newfolder/Thing.h", "#pragma once\n", "newfolder/: needs exactly one main header"},
     };
