@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
 
     static platform::Engine engine;
     g_engine = &engine;
-    static platform::WebHost host(engine, options.settings.IsDevBuild);
+    static platform::WebHost host(engine, options.settings.IsDevBuild || options.echoLog);
     g_host = &host;
     engine.application().dataPath = "";
     engine.application().streamingAssetsPath = "StreamingAssets";  // beside the page
