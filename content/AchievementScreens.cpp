@@ -152,6 +152,7 @@ void TovUIAchievementScreens::BuildList() {
         b->fontSize = 28;
         b->spriteName = sprite;
         b->cornerRadius = 22;
+        b->colors.disabled = {0.42f, 0.42f, 0.53f, 0.45f};
         b->onClick.AddListener([self, run] {
             if (self) run(*self);
         });

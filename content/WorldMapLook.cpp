@@ -115,16 +115,17 @@ void BuildWorldMap(TovUIInGame& inGameUI, int stageCount) {
         sample->spriteName = key.sprite;
         sample->cornerRadius = 10;
         sample->raycastTarget = false;
-        Label(ui, std::string("WorldMapKeyText_") + key.sprite, card.get(), UiLayout::Anchored(UiAnchor::BottomLeft, {x + 42, 30}, {96, 34}),
+        Label(ui, std::string("WorldMapKeyText_") + key.sprite, card.get(), UiLayout::Anchored(UiAnchor::BottomLeft, {x + 46, 30}, {96, 34}),
               20, look::kTextDim, platform::TextAnchor::MiddleLeft)
             ->text = key.text;
-        x += 142;
+        x += 146;
     }
 
     auto pageButton = [&](const char* name, const char* sprite, UiLayout layout, int step) {
         auto b = Make<platform::UiButton>(ui, name, card.get(), layout);
         b->spriteName = sprite;
         b->colors = look::kBlue;
+        b->colors.disabled = {0.42f, 0.42f, 0.53f, 0.45f};  // no page that way
         b->cornerRadius = 28;
         b->onClick.AddListener([map = platform::Ref<TovWorldMap>(map), step] {
             if (!map) return;

@@ -58,18 +58,19 @@ Point Centre(const platform::Rect& r) { return {int(r.x + r.width * 0.5f), int(r
 
 // Where the controls are: the same main scene, headless, at the window's size.
 struct Controls {
-    Point menu, worldMapCall, platformButton, rightArrow, stageOne, listClose;
+    Point menu, worldMapCall, platformButton, rightArrow, stageOne, listClose, nextPage, stage70;
     platform::Rect mapCard, noticeCard;
 };
 
-Controls FindControls(const fs::path& data) {
-    platform::HeadlessHost host(kWidth, kHeight);
+Controls FindControls(const fs::path& data, int width = kWidth, int height = kHeight, int stages = 3,
+                      const std::map<std::string, int>& progress = SavedProgress()) {
+    platform::HeadlessHost host(width, height);
     auto& engine = host.engine();
     engine.application().dataPath = data.string();
     engine.application().streamingAssetsPath = (data / "StreamingAssets").string();
-    for (const auto& [key, value] : SavedProgress()) engine.prefs().SetInt(key, value);
+    for (const auto& [key, value] : progress) engine.prefs().SetInt(key, value);
     GameSettings settings;
-    settings.StageIndexMax = 3;
+    settings.StageIndexMax = stages;
     settings.LocalAchievements = true;
     content::RegisterContent(engine, settings);
     engine.DontDestroyOnLoad(engine.Instantiate(APIManager::kTemplatePath));
@@ -92,6 +93,13 @@ Controls FindControls(const fs::path& data) {
     ui->ShowWorldMap(true);
     host.Step();
     c.stageOne = Centre(ui->WorldMap->StageButtions[1]->StageState->screenRect());
+    if (ui->WorldMap->NextPage) c.nextPage = Centre(ui->WorldMap->NextPage->screenRect());
+    if (stages >= 70) {
+        ui->WorldMap->ShowPage(1);
+        host.Step();
+        c.stage70 = Centre(ui->WorldMap->StageButtions[70]->StageState->screenRect());
+        ui->WorldMap->ShowPage(0);
+    }
     c.mapCard = ui->WorldMap->content()->parent()->screenRect();
     auto* screens = APIManager::Instance ? APIManager::Instance->GetComponent<TovUIAchievementScreens>() : nullptr;
     if (screens) {
@@ -314,6 +322,40 @@ TEST_F(ShellFlow, FromLaunchThroughTheWorldMapAndTheLastStageToTheEndingAndBack)
     EXPECT_EQ((*saved)["Achievement_short.all_Unlocked"], 1);
     EXPECT_EQ((*saved)["Achievement_short.path_Steps"], 3);
     EXPECT_EQ((*saved)["SavePlatformLogin"], 1);
+}
+
+// The stage pack will grow: 74 stages at the smallest window, two pages,
+// the second page shown and a stage on it chosen with one touch.
+TEST_F(ShellFlow, SeventyFourStagesStayLegibleAndReachableOnTheSmallestWindow) {
+    constexpr int width = 800, height = 600, stages = 74;
+    const fs::path data = scratch / "data";
+    fs::create_directories(data / "StreamingAssets");
+    std::map<std::string, int> progress{{"IsStageDataExist", 1}, {"LastStageIndex", 41}};
+    for (int n = 1; n <= stages; ++n) {
+        gameflow::WriteStage(data / "StreamingAssets" / ("Stage_" + std::to_string(n) + ".tvp"), gameflow::stages::Playground());
+        progress["Stage_" + std::to_string(n) + "_IsClear"] = n <= 40 || n == 70;
+    }
+    ASSERT_TRUE(platform::WriteFileAtomically(scratch / "prefs", platform::Preferences::Serialize(progress)));
+    const Controls at = FindControls(data, width, height, stages, progress);
+    ASSERT_GT(at.stage70.x, 0);
+
+    std::string why;
+    ASSERT_TRUE(screen.Start(scratch, width, height, &why)) << why;
+    ASSERT_TRUE(game.Start({e2e::GameBinary(), "--log", "--no-intro", "--data", data.string(), "--prefs", (scratch / "prefs").string(),
+                            "--window", std::to_string(width) + "x" + std::to_string(height)},
+                           {"DISPLAY=" + screen.display(), "ASAN_OPTIONS=detect_leaks=0", "ALSOFT_DRIVERS=null",
+                            "XDG_CONFIG_HOME=" + (scratch / "config").string()},
+                           scratch / "game.log"));
+    ASSERT_TRUE(WaitForLog("Stage_41.tvp", 1, 20)) << Log();
+    const platform::Color amber{0.96f, 0.66f, 0.26f, 1};
+    // The menu, the map on the page of stage 41, then the next page.
+    ASSERT_TRUE(TapUntil(at.menu, [&] { return Shows({at.platformButton.x - 11, at.platformButton.y + 9}, amber); }));
+    ASSERT_TRUE(TapUntil(at.worldMapCall, [&] { return Shows({at.stageOne.x - 12, at.stageOne.y + 9}, {1, 1, 1, 1}); }));
+    Keep(screen.Capture(), "8-world-map-74-page-1");
+    // Stage 70 is cleared (sky blue group) on the second page.
+    ASSERT_TRUE(TapUntil(at.nextPage, [&] { return Shows({at.stage70.x - 12, at.stage70.y + 9}, {0, 0.807f, 0.996f, 1}); }));
+    Keep(screen.Capture(), "9-world-map-74-page-2");
+    ASSERT_TRUE(TapUntil(at.stage70, [&] { return CountInLog("Stage_70.tvp") >= 1; }, 2)) << Log();
 }
 
 }  // namespace
