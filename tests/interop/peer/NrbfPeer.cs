@@ -13,8 +13,10 @@
 
 using System;
 using System.Collections.Generic;
+using System.Diagnostics;
 using System.Globalization;
 using System.IO;
+using System.Linq;
 using System.Reflection;
 using System.Runtime.CompilerServices;
 using System.Runtime.Serialization;
@@ -77,11 +79,12 @@ public static class NrbfPeer {
             if (args.Length >= 1 && args[0] == "dump") { for (int i = 1; i < args.Length; ++i) DumpFile(args[i]); return 0; }
             if (args.Length == 2 && args[0] == "sample") return Sample(args[1]);
             if (args.Length == 2 && args[0] == "stages") return Stages(args[1]);
+            if (args.Length >= 3 && args[0] == "time") return Time(int.Parse(args[1]), args.Skip(2).ToArray());
         } catch (Exception e) {
             Console.Error.WriteLine("peer failed: " + e);
             return 1;
         }
-        Console.Error.WriteLine("usage: write DIR ROOT FIRST_SEED COUNT | dump FILE... | sample DIR | stages DIR");
+        Console.Error.WriteLine("usage: write DIR ROOT FIRST_SEED COUNT | dump FILE... | sample DIR | stages DIR | time BUDGET_MS FILE...");
         return 2;
     }
 
@@ -93,6 +96,35 @@ public static class NrbfPeer {
             File.WriteAllText(stem + ".txt", new Dumper().Run(graph));
         }
         return 0;
+    }
+
+    // Nanoseconds per decode and per encode of each file, in memory, after a
+    // warm-up round, each timed for about `budgetMs`: "FILE<TAB>DECODE_NS<TAB>ENCODE_NS"
+    // a line (the stage file benchmark sets them beside the C++ codec's).
+    static int Time(int budgetMs, string[] files) {
+        foreach (string path in files) {
+            byte[] bytes = File.ReadAllBytes(path);
+            var formatter = new BinaryFormatter();
+            formatter.Binder = new AnyLibraryBinder();
+            object graph = formatter.Deserialize(new MemoryStream(bytes));
+            var writer = new BinaryFormatter();
+            writer.Serialize(new MemoryStream(), graph);
+            double decode = PerRound(budgetMs, () => formatter.Deserialize(new MemoryStream(bytes)));
+            double encode = PerRound(budgetMs, () => writer.Serialize(new MemoryStream(bytes.Length), graph));
+            Console.Out.Write(path + "\t" + decode.ToString("R", CultureInfo.InvariantCulture) + "\t" +
+                              encode.ToString("R", CultureInfo.InvariantCulture) + "\n");
+        }
+        return 0;
+    }
+
+    static double PerRound(int budgetMs, Action round) {
+        var clock = Stopwatch.StartNew();
+        long rounds = 0;
+        do {
+            round();
+            ++rounds;
+        } while (clock.ElapsedMilliseconds < budgetMs || rounds < 3);
+        return clock.Elapsed.TotalMilliseconds * 1e6 / rounds;
     }
 
     static void Save(string path, object graph) {
