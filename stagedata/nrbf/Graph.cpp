@@ -13,12 +13,17 @@ ClassObject& Graph::addValueType(std::shared_ptr<const ClassLayout> layout) {
 }
 
 ClassObject& Graph::addEnum(std::string_view enumName, std::int32_t value, std::string_view library) {
-    auto key = std::make_pair(std::string(enumName), std::string(library));
-    auto& layout = enumLayouts_[key];
-    if (!layout) layout = ClassLayout::makeEnum(key.first, key.second);
-    ClassObject& object = addValueType(layout);
+    ClassObject& object = addValueType(enumLayout(enumName, library));
     object.setValueAt(0, value);
     return object;
+}
+
+const std::shared_ptr<const ClassLayout>& Graph::enumLayout(std::string_view enumName, std::string_view library) {
+    // A graph uses a handful of enumerations: a short list beats building a key.
+    for (const auto& layout : enumLayouts_)
+        if (layout->name() == enumName && layout->library() == library) return layout;
+    enumLayouts_.push_back(ClassLayout::makeEnum(std::string(enumName), std::string(library)));
+    return enumLayouts_.back();
 }
 
 ArrayObject& Graph::addArray(ArrayKind kind, std::vector<std::int32_t> lengths, TypeInfo elementType,

@@ -42,8 +42,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<Object>> objects_;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<const ClassLayout>, std::less<>>
-        enumLayouts_;
+    const std::shared_ptr<const ClassLayout>& enumLayout(std::string_view enumName, std::string_view library);
+
+    std::vector<std::shared_ptr<const ClassLayout>> enumLayouts_;
     Object* root_ = nullptr;
 };
 

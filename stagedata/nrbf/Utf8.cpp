@@ -28,6 +28,8 @@ std::optional<char32_t> decodeUtf8(std::string_view bytes, std::size_t& length) 
 }
 
 bool isValidUtf8(std::string_view text) {
+    // Class and member names are ASCII: skip that part byte by byte, cheaply.
+    while (!text.empty() && static_cast<std::uint8_t>(text.front()) < 0x80) text.remove_prefix(1);
     while (!text.empty()) {
         std::size_t length = 0;
         if (!decodeUtf8(text, length)) return false;

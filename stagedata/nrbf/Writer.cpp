@@ -110,20 +110,39 @@ void Writer::writeClass(const ClassObject& object, std::int32_t id, int depth) {
                          " levels in class " + object.name() + " (a cycle?)");
     const ClassLayout& layout = object.layout();
     if (needsLibrary(object)) ensureLibrary();
-    const auto [record, isNew] = classRecords_.try_emplace(classMetadata(layout), id);
+    bool isNew = false;
+    const auto [metadata, recordId] = classRecord(layout, id, isNew);
     if (isNew) {
         put(out_, layout.isSystemClass() ? RecordType::SystemClassWithMembersAndTypes
                                          : RecordType::ClassWithMembersAndTypes);
         out_.i32(id);
-        out_.append(record->first);
+        out_.append(*metadata);
     } else {
         put(out_, RecordType::ClassWithId);
         out_.i32(id);
-        out_.i32(record->second);
+        out_.i32(recordId);
     }
     const auto& members = layout.members();
     for (std::size_t i = 0; i < members.size(); ++i)
-        writeValue(members[i].type, object.valueAt(i), object.where(members[i].name), depth);
+        writeValue(members[i].type, object.valueAt(i), Place{.object = &object, .member = members[i].name}, depth);
+}
+
+std::pair<const std::vector<std::uint8_t>*, std::int32_t> Writer::classRecord(const ClassLayout& layout,
+                                                                               std::int32_t id, bool& isNew) {
+    // A layout's metadata never changes during one write: the library id in
+    // it is fixed once written, and it is written before any class needing it.
+    if (const auto known = recordsByLayout_.find(&layout); known != recordsByLayout_.end()) {
+        isNew = false;
+        return {&known->second->first, known->second->second};
+    }
+    const auto [record, inserted] = classRecords_.try_emplace(classMetadata(layout), id);
+    recordsByLayout_.emplace(&layout, record);
+    isNew = inserted;
+    return {&record->first, record->second};
+}
+
+std::string Writer::Place::text() const {
+    return object ? object->where(member) : array ? array->where(index) : std::string("value");
 }
 
 // The part of a class record after its id; equal metadata means ClassWithId.
@@ -226,7 +245,7 @@ void Writer::writeItems(const ArrayObject& array, bool collapseNullRuns, int dep
     for (const ArrayObject::Entry& entry : array.entries()) {
         if (entry.value.isNull()) continue;
         writeNulls(entry.index - next, collapseNullRuns);
-        writeValue(array.elementType(), entry.value, array.where(entry.index), depth);
+        writeValue(array.elementType(), entry.value, Place{.array = &array, .index = entry.index}, depth);
         next = entry.index + 1;
     }
     writeNulls(array.size() - next, collapseNullRuns);
@@ -248,19 +267,18 @@ void Writer::writeNulls(std::int32_t count, bool collapse) {
 
 // --- values --------------------------------------------------------------
 
-void Writer::writeValue(const TypeInfo& declared, const Value& value, const std::string& where,
-                        int depth) {
+void Writer::writeValue(const TypeInfo& declared, const Value& value, const Place& where, int depth) {
     const Primitive* primitive = value.primitive();
     if (declared.binaryType == BinaryType::Primitive) {
         if (!primitive || primitiveTypeOf(*primitive) != declared.primitive)
-            throw WriteError(where + ": expected " + std::string(primitiveName(declared.primitive)) +
+            throw WriteError(where.text() + ": expected " + std::string(primitiveName(declared.primitive)) +
                              ", found " + value.describe());
         writePrimitive(*primitive);
     } else if (value.isNull()) {
         put(out_, RecordType::ObjectNull);
     } else if (primitive) {
         if (!allowsBoxedPrimitive(declared))
-            throw WriteError(where + ": primitive found where " + declared.displayName() + " is declared");
+            throw WriteError(where.text() + ": primitive found where " + declared.displayName() + " is declared");
         put(out_, RecordType::MemberPrimitiveTyped);
         out_.u8(static_cast<std::uint8_t>(primitiveTypeOf(*primitive)));
         writePrimitive(*primitive);
@@ -269,10 +287,9 @@ void Writer::writeValue(const TypeInfo& declared, const Value& value, const std:
     }
 }
 
-void Writer::writeObjectValue(const TypeInfo& declared, const Object& object, const std::string& where,
-                              int depth) {
+void Writer::writeObjectValue(const TypeInfo& declared, const Object& object, const Place& where, int depth) {
     if (!fitsDeclaredType(declared, object))
-        throw WriteError(where + ": " + describe(object) + " found where " +
+        throw WriteError(where.text() + ": " + describe(object) + " found where " +
                          declared.displayName() + " is declared");
     // A value type is nested where it is declared as itself; where the
     // declared type is Object it is boxed, and a box is referenced.

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,18 +48,30 @@ public:
     std::vector<std::uint8_t> write(const Graph& graph);
 
 private:
+    // Where a value sits, for messages: spelled out only when one is thrown.
+    struct Place {
+        const ClassObject* object = nullptr;
+        std::string_view member;
+        const ArrayObject* array = nullptr;
+        std::int32_t index = 0;
+        std::string text() const;
+    };
+
     void writeTopLevel(const Object& object, std::int32_t id);
     void writeClass(const ClassObject& object, std::int32_t id, int depth);
     std::vector<std::uint8_t> classMetadata(const ClassLayout& layout);
+    // The class record already written for this metadata, found by layout
+    // first (objects of one class share theirs), by content otherwise.
+    std::pair<const std::vector<std::uint8_t>*, std::int32_t> classRecord(const ClassLayout& layout, std::int32_t id,
+                                                                          bool& isNew);
     void writeTypeInfo(ByteSink& sink, const TypeInfo& type);
     void writeArray(const ArrayObject& array, std::int32_t id, int depth);
     void writeBinaryArrayHeader(const ArrayObject& array, std::int32_t id);
     void writeRawItems(const ArrayObject& array);
     void writeItems(const ArrayObject& array, bool collapseNullRuns, int depth);
     void writeNulls(std::int32_t count, bool collapse);
-    void writeValue(const TypeInfo& declared, const Value& value, const std::string& where, int depth);
-    void writeObjectValue(const TypeInfo& declared, const Object& object, const std::string& where,
-                          int depth);
+    void writeValue(const TypeInfo& declared, const Value& value, const Place& where, int depth);
+    void writeObjectValue(const TypeInfo& declared, const Object& object, const Place& where, int depth);
     void writePrimitive(const Primitive& value);
     void ensureLibrary();
     bool needsLibrary(const ClassObject& object) const;
@@ -76,6 +89,8 @@ private:
     std::unordered_map<const void*, std::int32_t> ids_;
     std::deque<const Object*> queue_;
     std::map<std::vector<std::uint8_t>, std::int32_t> classRecords_;
+    std::unordered_map<const ClassLayout*, std::map<std::vector<std::uint8_t>, std::int32_t>::const_iterator>
+        recordsByLayout_;
 };
 
 // Encodes one graph; throws WriteError.
