@@ -261,7 +261,7 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
     };
     // Levels are taken in chunks, so what a level makes stays small in memory;
     // chunks go in level order, so the first clear found is the first of its level.
-    const size_t chunk = static_cast<size_t>(threads) * 2048;
+    constexpr size_t chunk = 8192;  // the same for any thread count, so the counts are too
     while (!frontier.empty()) {
         std::vector<uint32_t> nextLevel;
         for (size_t from = 0; from < frontier.size(); from += chunk) {

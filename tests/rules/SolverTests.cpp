@@ -176,31 +176,39 @@ TEST(Solver, TheAnswerDoesNotDependOnTheThreadCount) {
     }
 }
 
-TEST(Solver, ProvesTheOptimumOfEveryShippedStage) {
-    const std::filesystem::path dir = std::filesystem::path(BLOOMLIGHT_SOURCE_DIR) / "data" / "stages" / "src";
-    const auto numbers = stagesource::ShippedStageNumbers(dir);
-    ASSERT_FALSE(numbers.empty());
-    for (int n : numbers) {
-        const std::string name = "Stage_" + std::to_string(n);
-        std::string error;
-        const auto stage = stagesource::ReadStage(dir / (name + ".json"), error);
-        ASSERT_TRUE(stage) << name << ": " << error;
-        TovRulesBoard board(10, 10);
-        for (const auto& cell : stage->cells) board.Set({cell.x, cell.y}, cell.info);
-        const auto text = stagesource::ReadText(dir / (name + ".moves"));
-        ASSERT_TRUE(text) << name;
-        const auto recorded = rules::ParseMoves(*text, error);
-        ASSERT_TRUE(recorded) << name << ": " << error;
-        std::vector<TovMove> moves;
-        for (const auto& written : *recorded) moves.push_back(written.move);
+// One test per shipped stage, so each has its own time limit.
+class ShippedStageOptimum : public ::testing::TestWithParam<int> {};
 
-        const TovSolverResult r = rules::Solve(board);
-        ASSERT_EQ(r.verdict, Verdict::Solvable) << name;
-        EXPECT_TRUE(r.optimal) << name;
-        EXPECT_GT(r.solution.size(), 0u) << name << " is clear as it loads";
-        // The recorded solution is an optimal one.
-        EXPECT_EQ(moves.size(), r.solution.size()) << name << ": the solver's " << rules::FormatMoves(r.solution);
-        EXPECT_EQ(Replay(board, moves), "") << name << " (recorded)";
-        EXPECT_EQ(Replay(board, r.solution), "") << name << " (solver)";
-    }
+std::vector<int> ShippedStages() {
+    return stagesource::ShippedStageNumbers(std::filesystem::path(BLOOMLIGHT_SOURCE_DIR) / "data" / "stages" / "src");
 }
+
+TEST_P(ShippedStageOptimum, TheSolverProvesTheRecordedSolutionOptimal) {
+    const std::filesystem::path dir = std::filesystem::path(BLOOMLIGHT_SOURCE_DIR) / "data" / "stages" / "src";
+    const std::string name = "Stage_" + std::to_string(GetParam());
+    std::string error;
+    const auto stage = stagesource::ReadStage(dir / (name + ".json"), error);
+    ASSERT_TRUE(stage) << name << ": " << error;
+    TovRulesBoard board(10, 10);
+    for (const auto& cell : stage->cells) board.Set({cell.x, cell.y}, cell.info);
+    const auto text = stagesource::ReadText(dir / (name + ".moves"));
+    ASSERT_TRUE(text) << name;
+    const auto recorded = rules::ParseMoves(*text, error);
+    ASSERT_TRUE(recorded) << name << ": " << error;
+    std::vector<TovMove> moves;
+    for (const auto& written : *recorded) moves.push_back(written.move);
+
+    TovSolverOptions options;
+    options.threads = 2;
+    const TovSolverResult r = rules::Solve(board, options);
+    ASSERT_EQ(r.verdict, Verdict::Solvable) << name;
+    EXPECT_TRUE(r.optimal) << name;
+    EXPECT_GT(r.solution.size(), 0u) << name << " is clear as it loads";
+    // The recorded solution is an optimal one.
+    EXPECT_EQ(moves.size(), r.solution.size()) << name << ": the solver's " << rules::FormatMoves(r.solution);
+    EXPECT_EQ(Replay(board, moves), "") << name << " (recorded)";
+    EXPECT_EQ(Replay(board, r.solution), "") << name << " (solver)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedStageOptimum, ::testing::ValuesIn(ShippedStages()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Stage_" + std::to_string(info.param); });

@@ -17,7 +17,8 @@
     X(ValidateCommand)               \
     X(BlendCommand)                  \
     X(PlayCommand)                   \
-    X(SolveCommand)
+    X(SolveCommand)                  \
+    X(GenerateCommand)
 
 namespace stagetool {
 
