@@ -29,6 +29,16 @@ std::optional<ePlatform> ParsePlatform(const std::string& name) {
     return std::nullopt;
 }
 
+// An argument as the usage error quotes it: whole when short, else its first
+// bytes and its length, so a huge argument never makes a huge message.
+std::string Quoted(const std::string& text) {
+    constexpr size_t kShown = 48;
+    if (text.size() <= kShown) return "'" + text + "'";
+    size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return "'" + text.substr(0, end) + "\u2026' (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -81,7 +91,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--platform") {
             if (!value(text)) return fail("--platform needs a name");
             auto platform = ParsePlatform(text);
-            if (!platform) return fail("unknown platform '" + text + "'");
+            if (!platform) return fail("unknown platform " + Quoted(text));
             options.settings.Platform = *platform;
         } else if (arg == "--data") {
             if (!value(options.dataDir) || options.dataDir.empty()) return fail("--data needs a folder");
@@ -97,7 +107,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(options.screenshotPath) || options.screenshotPath.empty())
                 return fail("--screenshot needs a file name");
         } else {
-            return fail("unknown option '" + arg + "'");
+            return fail("unknown option " + Quoted(arg));
         }
     }
     return ParseResult{options, {}};

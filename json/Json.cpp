@@ -78,6 +78,27 @@ const Value* Value::find(std::string_view key) const {
     return nullptr;
 }
 
+namespace {
+constexpr size_t kShownBytes = 48;
+
+// At most kShownBytes, cut back to the start of a UTF-8 sequence.
+std::string_view ShownPrefix(std::string_view text) {
+    size_t end = kShownBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+}  // namespace
+
+std::string Shown(std::string_view text) {
+    if (text.size() <= kShownBytes) return std::string(text);
+    return std::string(ShownPrefix(text)) + "\u2026 (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string Quoted(std::string_view text) {
+    if (text.size() <= kShownBytes) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(ShownPrefix(text)) + "\u2026\" (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string_view KindName(Value::Kind kind) {
     switch (kind) {
         case Value::Kind::Null: return "null";
@@ -199,7 +220,7 @@ private:
             const size_t keyAt = pos_;
             if (Peek() != '"') Fail("expected a key in double quotes");
             std::string key = ParseString();
-            if (!seen.insert(key).second) FailAt("duplicate key \"" + key + "\"", keyAt);
+            if (!seen.insert(key).second) FailAt("duplicate key " + Quoted(key), keyAt);
             SkipSpace();
             Expect(':');
             SkipSpace();
@@ -496,18 +517,18 @@ int32_t ToInt32(const Value& v, std::string_view path) {
     if (result.ec == std::errc() && result.ptr == text.data() + text.size() &&
         n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
         return static_cast<int32_t>(n);
-    if (text.find_first_of(".eE") != std::string::npos) FailShape(v, path, "must be an integer, not " + text);
-    FailShape(v, path, "is out of the 32-bit integer range: " + text);
+    if (text.find_first_of(".eE") != std::string::npos) FailShape(v, path, "must be an integer, not " + Shown(text));
+    FailShape(v, path, "is out of the 32-bit integer range: " + Shown(text));
 }
 
 float ToFloat(const Value& v, std::string_view path) {
     if (v.isString()) {
         if (auto special = SpecialFloatName(v.text())) return *special;
-        FailShape(v, path, "must be a number or \"NaN\", \"Infinity\", \"-Infinity\", not \"" + v.text() + "\"");
+        FailShape(v, path, "must be a number or \"NaN\", \"Infinity\", \"-Infinity\", not " + Quoted(v.text()));
     }
     if (!v.isNumber()) FailShape(v, path, "must be a number, not " + std::string(KindName(v.kind())));
     if (auto f = NumberTextToFloat(v.text())) return *f;
-    FailShape(v, path, "is outside the range of a 32-bit float: " + v.text());
+    FailShape(v, path, "is outside the range of a 32-bit float: " + Shown(v.text()));
 }
 
 const std::string& ToString(const Value& v, std::string_view path) {

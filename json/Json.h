@@ -95,6 +95,12 @@ Value Parse(std::string_view text);
 // object inside it stays on one line ({"x": 1, "y": [2, 3]}). No trailing newline.
 std::string Write(const Value& v);
 
+// Text from the document as a message shows it: whole when short, else its
+// first bytes and its length, so a huge value never makes a huge message.
+// Quoted adds the quotes: "abc" or "abcdef…" (15728640 bytes).
+std::string Shown(std::string_view text);
+std::string Quoted(std::string_view text);
+
 // The value's kind in messages: "a string", "an array", ...
 std::string_view KindName(Value::Kind kind);
 

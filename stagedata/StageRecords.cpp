@@ -195,17 +195,17 @@ private:
 
 // ---------------------------------------------------------------- reading
 
-std::string Describe(const nrbf::ClassObject& object) { return object.name() + nrbf::atRecord(object); }
+std::string Describe(const nrbf::ClassObject& object) { return nrbf::shown(object.name()) + nrbf::atRecord(object); }
 
 // A class must carry exactly the game's members: a missing one cannot be
 // filled and an unknown one means a format this game does not know.
 void RequireMembers(const nrbf::ClassObject& object, const nrbf::ClassLayout& expected) {
     for (const auto& member : expected.members())
         if (!object.layout().indexOf(member.name))
-            throw FormatError(Describe(object) + " has no member " + member.name);
+            throw FormatError(Describe(object) + " has no member " + nrbf::shown(member.name));
     for (const auto& member : object.layout().members())
         if (!expected.indexOf(member.name))
-            throw FormatError(Describe(object) + " has an unknown member " + member.name);
+            throw FormatError(Describe(object) + " has an unknown member " + nrbf::shown(member.name));
 }
 
 // The enumeration value held by `value`, when it is one of `enumName`; the
@@ -501,7 +501,7 @@ TovStageObject StageRecords::FromGraph(const nrbf::Graph& graph) {
     if (name == kV2) return FromGraphAs<TovDataHandler_V2>(graph);
     if (name == kV1) return FromGraphAs<TovDataHandler>(graph);
     if (name == kV0) return FromGraphAs<TovDataManager>(graph);
-    throw FormatError(root ? "the root object is of class " + name + ", which is no stage format"
+    throw FormatError(root ? "the root object is of class " + nrbf::shown(name) + ", which is no stage format"
                            : std::string("the root object is not a stage"));
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "stagedata/nrbf/Errors.h"
+
 namespace nrbf {
 
 bool rankAllowed(ArrayKind kind, std::size_t rank) {
@@ -82,7 +84,7 @@ std::int32_t ArrayObject::flatIndex(std::int32_t x, std::int32_t y) const {
 }
 
 std::string ArrayObject::where(std::int32_t index) const {
-    return elementType_.displayName() + "[] item " + std::to_string(index) + atRecord(*this);
+    return shown(elementType_.displayName()) + "[] item " + std::to_string(index) + atRecord(*this);
 }
 
 }  // namespace nrbf

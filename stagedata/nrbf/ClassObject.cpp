@@ -14,8 +14,7 @@ ClassObject::ClassObject(std::shared_ptr<const ClassLayout> layout, bool isValue
 
 const Value& ClassObject::member(std::string_view name) const {
     if (const auto index = layout_->indexOf(name)) return values_[*index];
-    throw FormatError("class " + layout_->name() + " has no member \"" + std::string(name) + "\"" +
-                      atRecord(*this));
+    throw FormatError("class " + shown(layout_->name()) + " has no member " + quoted(name) + atRecord(*this));
 }
 
 void ClassObject::set(std::string_view name, Value value) {
@@ -39,7 +38,7 @@ const ArrayObject* ClassObject::getArray(std::string_view name) const {
 }
 
 std::string ClassObject::where(std::string_view member) const {
-    return layout_->name() + "." + std::string(member) + atRecord(*this);
+    return shown(layout_->name()) + "." + shown(member) + atRecord(*this);
 }
 
 }  // namespace nrbf

@@ -4,8 +4,15 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace nrbf {
+
+// A name or text from the stream as a message shows it: whole when short,
+// else its first bytes and its length ("TovDat…" (15728640 bytes)), so that a
+// huge value never makes a huge message. `quoted` adds the quotes.
+std::string shown(std::string_view text);
+std::string quoted(std::string_view text);
 
 // A stream that is not a well-formed object graph, or a graph that does not
 // have the shape its reader asked for. The message names what was wrong and,

@@ -62,7 +62,7 @@ bool fitsDeclaredType(const TypeInfo& declared, const Object& object) {
 
 std::string describe(const Object& object) {
     switch (object.kind()) {
-    case ObjectKind::Class: return "class " + static_cast<const ClassObject&>(object).name();
+    case ObjectKind::Class: return "class " + shown(static_cast<const ClassObject&>(object).name());
     case ObjectKind::Array: return "array";
     case ObjectKind::String: return "string";
     }
@@ -73,7 +73,7 @@ const ClassObject& Graph::rootClass(std::string_view className) const {
     const auto* root = dynamic_cast<const ClassObject*>(root_);
     if (!root) throw FormatError("the root object is not of class " + std::string(className));
     if (root->name() != className)
-        throw FormatError("the root object is of class " + root->name() + ", expected " +
+        throw FormatError("the root object is of class " + shown(root->name()) + ", expected " +
                           std::string(className));
     return *root;
 }

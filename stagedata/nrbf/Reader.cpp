@@ -155,13 +155,13 @@ std::vector<MemberInfo> Reader::readMemberInfos(const std::string& className, st
     const std::int32_t count = cursor_.i32("member count");
     if (count < 0) fail("negative member count " + std::to_string(count), at);
     // Each member needs at least a name length byte and a type byte.
-    checkBudget(std::int64_t{count} * 2, "the members of class " + className, at);
+    checkBudget(std::int64_t{count} * 2, "the members of class " + shown(className), at);
     std::vector<MemberInfo> members;
     for (std::int32_t i = 0; i < count; ++i) members.push_back({cursor_.string("member name"), {}});
     std::unordered_set<std::string_view> names;
     for (const MemberInfo& member : members)
         if (!names.insert(member.name).second)
-            fail("class " + className + " declares member \"" + member.name + "\" twice", at);
+            fail("class " + shown(className) + " declares member " + quoted(member.name) + " twice", at);
     std::vector<BinaryType> types;
     types.reserve(members.size());
     for (std::size_t i = 0; i < members.size(); ++i) types.push_back(readBinaryType(at));
@@ -214,7 +214,7 @@ ClassObject& Reader::readClassValues(std::shared_ptr<const ClassLayout> layout, 
                                      std::size_t at, int depth) {
     // Every member value takes at least one byte.
     checkBudget(static_cast<std::int64_t>(layout->members().size()),
-                "the values of class " + layout->name(), at);
+                "the values of class " + shown(layout->name()), at);
     auto& object = static_cast<ClassObject&>(
         graph_.adopt(std::make_unique<ClassObject>(std::move(layout), id < 0)));
     object.setOffset(at);
@@ -395,7 +395,7 @@ Primitive Reader::readPrimitive(PrimitiveType type) {
     case PrimitiveType::Char: return cursor_.utf8Char(what);
     case PrimitiveType::Decimal: {
         Decimal d{cursor_.string(what)};
-        if (!isDecimalText(d.text)) fail("invalid Decimal text \"" + d.text + "\"", at);
+        if (!isDecimalText(d.text)) fail("invalid Decimal text " + quoted(d.text), at);
         return d;
     }
     case PrimitiveType::Double: return std::bit_cast<double>(cursor_.u64(what));
@@ -441,7 +441,7 @@ const std::string& Reader::libraryName(std::int32_t id, std::size_t at) const {
 
 void Reader::checkAllowed(const std::string& className, std::size_t at) const {
     if (options_.allowedClasses && !options_.allowedClasses->contains(className))
-        fail("class \"" + className + "\" is not expected in this stream", at);
+        fail("class " + quoted(className) + " is not expected in this stream", at);
 }
 
 void Reader::checkKind(const TypeInfo& declared, const Object& object, std::size_t at) const {

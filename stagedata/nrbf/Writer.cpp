@@ -324,7 +324,7 @@ void Writer::writePrimitive(const Primitive& value) {
             } else if constexpr (std::is_same_v<T, char32_t>) {
                 out_.utf8Char(v);
             } else if constexpr (std::is_same_v<T, Decimal>) {
-                if (!isDecimalText(v.text)) throw WriteError("invalid Decimal text \"" + v.text + "\"");
+                if (!isDecimalText(v.text)) throw WriteError("invalid Decimal text " + quoted(v.text));
                 out_.string(v.text);
             } else if constexpr (std::is_same_v<T, float>) {
                 out_.unsignedLE(std::bit_cast<std::uint32_t>(v), 4);

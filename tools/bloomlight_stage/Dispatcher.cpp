@@ -66,7 +66,7 @@ bool IsHelpFlag(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
 void ExpectArgs(const Invocation& invocation, size_t min, size_t max) {
     for (const std::string& arg : invocation.args)
-        if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option '" + arg + "'");
+        if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + json::Quoted(arg));
     const size_t n = invocation.args.size();
     if (n < min) throw UsageError(min == max && min == 1 ? "expected one argument" : "too few arguments");
     if (n > max) throw UsageError("too many arguments");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "json/Json.h"
 #include "rules/TovSolver.h"
 #include "tools/bloomlight_stage/Command.h"
 #include "tools/bloomlight_stage/RulesStage.h"
@@ -31,9 +32,9 @@ struct SolveArgs {
 
 uint64_t PositiveNumber(const std::string& flag, const std::string& text, uint64_t max) {
     uint64_t value = 0;
-    if (text.empty() || text.size() > 19) throw UsageError(flag + " needs a whole number from 1, not \"" + text + "\"");
+    if (text.empty() || text.size() > 19) throw UsageError(flag + " needs a whole number from 1, not " + json::Quoted(text));
     for (char c : text) {
-        if (c < '0' || c > '9') throw UsageError(flag + " needs a whole number from 1, not \"" + text + "\"");
+        if (c < '0' || c > '9') throw UsageError(flag + " needs a whole number from 1, not " + json::Quoted(text));
         value = value * 10 + static_cast<uint64_t>(c - '0');
     }
     if (value < 1 || value > max) throw UsageError(flag + " must lie between 1 and " + std::to_string(max));

@@ -65,8 +65,8 @@ int32_t EnumFromJson(const EnumNames& names, const Value& v, std::string_view pa
         for (int32_t i = 0; i < names.count; ++i)
             if (v.text() == names.name(i)) return i;
         Fail(v, path,
-             "names no " + std::string(names.enumName) + " value: \"" + v.text() + "\" (one of " + NameList(names) +
-                 ")");
+             "names no " + std::string(names.enumName) + " value: " + json::Quoted(v.text()) + " (one of " +
+                 NameList(names) + ")");
     }
     if (!v.isNumber())
         Fail(v, path,
@@ -234,7 +234,7 @@ TovStageBoard<Cell> BoardFromJson(const Value* cells, BoardSize size) {
             if (key == "x" || key == "y") continue;
             if (!ReadMember(cell, key, item.items()[k], path + "." + key))
                 Fail(item.items()[k], path,
-                     "has an unknown key \"" + key + "\" (a " + CellClassName<Cell>() + " cell has " +
+                     "has an unknown key " + json::Quoted(key) + " (a " + CellClassName<Cell>() + " cell has " +
                          MemberList<Cell>() + ")");
         }
         board.Set(cx, cy, std::move(cell));
@@ -323,8 +323,8 @@ TovCameraInfo_ToSave CameraFromJson(const Value& v, std::string_view path) {
             continue;
         }
         Fail(item, path,
-             "has an unknown key \"" + key +
-                 "\" (a TovCameraInfo_ToSave has CameraMode, PosX, PosY, PosZ, RotW, RotX, RotY, RotZ, "
+             "has an unknown key " + json::Quoted(key) +
+                 " (a TovCameraInfo_ToSave has CameraMode, PosX, PosY, PosZ, RotW, RotX, RotY, RotZ, "
                  "IsOrthographic, OrthographicSize)");
     }
     return camera;
@@ -353,7 +353,7 @@ TovStageObject StageFromJson(const Value& document) {
     for (size_t k = 0; k < document.keys().size(); ++k)
         if (!kRootKeys.count(document.keys()[k]))
             Fail(document.items()[k], "the stage JSON",
-                 "has an unknown key \"" + document.keys()[k] + "\" (keys: format, size, cells, camera)");
+                 "has an unknown key " + json::Quoted(document.keys()[k]) + " (keys: format, size, cells, camera)");
 
     std::string_view format = kFormats[0];
     if (const Value* f = document.find("format")) {
@@ -362,8 +362,8 @@ TovStageObject StageFromJson(const Value& document) {
         for (std::string_view name : kFormats) known = known || name == format;
         if (!known)
             Fail(*f, "format",
-                 "names no stage format: \"" + std::string(format) +
-                     "\" (TovDataHandler_V3, TovDataHandler_V2, TovDataHandler or TovDataManager)");
+                 "names no stage format: " + json::Quoted(format) +
+                     " (TovDataHandler_V3, TovDataHandler_V2, TovDataHandler or TovDataManager)");
     }
     const BoardSize size = SizeFromJson(document.find("size"));
     const Value* cells = document.find("cells");
