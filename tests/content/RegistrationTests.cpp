@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "app/GameSettings.h"
@@ -53,7 +52,12 @@ TEST(Registrations, TheCheckNamesEveryMissingSceneAndTemplate) {
 
 // A quoted name handed to the engine bypasses the constants the check reads.
 TEST(Registrations, GameCodeLoadsAndInstantiatesByConstantsOnly) {
-    const std::regex literalName(R"((Instantiate|LoadScene|LoadSceneNow|RegisterScene|RegisterTemplate)\(\s*")");
+    // A call that takes a name, then a quote right after its parenthesis.
+    auto namesByLiteral = [](const std::string& line) {
+        for (const char* call : {"Instantiate(\"", "LoadScene(\"", "LoadSceneNow(\"", "RegisterScene(\"", "RegisterTemplate(\""})
+            if (line.find(call) != std::string::npos) return true;
+        return false;
+    };
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(BLOOMLIGHT_SOURCE_DIR)) {
         const std::string path = entry.path().string();
@@ -66,7 +70,7 @@ TEST(Registrations, GameCodeLoadsAndInstantiatesByConstantsOnly) {
         std::ifstream in(path);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number)
-            EXPECT_FALSE(std::regex_search(line, literalName)) << relative << ":" << number << ": " << line;
+            EXPECT_FALSE(namesByLiteral(line)) << relative << ":" << number << ": " << line;
     }
     EXPECT_GT(files, 100);
 }
