@@ -17,7 +17,7 @@ using platform::UiLayout;
 namespace look = content::look;
 
 // Above the HUD, the dialog and the curtain: a notice earned during a stage
-// change still shows, and the list covers everything.
+// change still shows. The list covers everything.
 constexpr int kNoticeDepth = 1150;
 constexpr int kListDepth = 1200;
 
@@ -178,6 +178,7 @@ void TovUIAchievementScreens::BuildList() {
 }
 
 void TovUIAchievementScreens::ShowNotice(const TovAchievementEntry& earned) {
+    if (IsListShown()) return;  // the list shows it earned already
     m_pendingNotices.push_back(earned);
     if (!IsNoticeShown()) NextNotice();
 }
@@ -203,6 +204,9 @@ int TovUIAchievementScreens::pageCount() const {
 }
 
 void TovUIAchievementScreens::ShowList(const std::vector<TovAchievementEntry>& entries) {
+    // The list shows what the notices would tell: they give way to it.
+    m_pendingNotices.clear();
+    SetShown(m_notice, false);
     m_entries = entries;
     const auto earned = std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e.unlocked; });
     if (m_listSummary) m_listSummary->text = std::to_string(earned) + " of " + std::to_string(m_entries.size()) + " earned";

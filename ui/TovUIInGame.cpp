@@ -237,6 +237,10 @@ void TovUIInGame::OnClickPlatform() {
     if (!api) return;
     if (api->IsAuthenticated()) {
         engine().log().Info("OnClickPlatform : signed in, showing the achievements");
+        // The start-up sign-in evaluates nothing: bring the stage achievements
+        // up to date first, so the list shows every stage cleared (the
+        // service ignores repeats).
+        if (GameManager) GameManager->OnLoginPlatform();
         api->ShowAchievementsUI();
         return;
     }

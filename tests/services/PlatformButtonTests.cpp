@@ -60,10 +60,11 @@ TEST_F(PlatformButton, AClearReportsItsStageAndASignInFromTheMenuCatchesUp) {
     EXPECT_EQ(service->calls, (std::vector<std::string>{"Authenticate silent=0", "UnlockAchievement one", "UnlockAchievement two",
                                                         "SetStepsAtLeastAchievement steps 2"}));
     EXPECT_EQ(host.engine().prefs().GetInt("SavePlatformLogin"), 1);
-    // Signed in: the button shows the list.
+    // Signed in: the button brings the achievements up to date and shows the list.
     service->calls.clear();
     ui->OnClickPlatform();
-    EXPECT_EQ(service->calls, std::vector<std::string>{"ShowAchievementsUI"});
+    EXPECT_EQ(service->calls, (std::vector<std::string>{"UnlockAchievement one", "UnlockAchievement two",
+                                                        "SetStepsAtLeastAchievement steps 2", "ShowAchievementsUI"}));
 }
 
 TEST_F(PlatformButton, ARefusedSignInChangesNothingButTheRememberedAnswer) {
