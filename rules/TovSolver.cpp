@@ -121,10 +121,12 @@ private:
     TovColorLayer layer_;
 };
 
-// The states seen: packed in one arena, found by an open-addressing table.
+// The states seen: packed in one arena, found by an open-addressing table
+// whose slots keep part of the hash, so a probe compares state bytes only
+// when the hashes agree.
 class StateSet {
 public:
-    explicit StateSet(size_t width) : width_(width) { table_.assign(1024, kEmpty); }
+    explicit StateSet(size_t width) : width_(width) { table_.assign(1024, Slot{kEmpty, 0}); }
 
     size_t size() const { return count_; }
     const uint8_t* at(uint32_t index) const { return arena_.data() + static_cast<size_t>(index) * width_; }
@@ -133,35 +135,62 @@ public:
     std::pair<uint32_t, bool> insert(const uint8_t* state) {
         if ((count_ + 1) * 2 > table_.size()) Grow();
         const uint64_t h = Hash(state);
+        const uint32_t tag = static_cast<uint32_t>(h >> 32);
         for (size_t i = h & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1)) {
-            if (table_[i] == kEmpty) {
+            Slot& slot = table_[i];
+            if (slot.index == kEmpty) {
                 const uint32_t index = static_cast<uint32_t>(count_++);
                 arena_.insert(arena_.end(), state, state + width_);
-                table_[i] = index;
+                slot = {index, tag};
                 return {index, true};
             }
-            if (std::memcmp(at(table_[i]), state, width_) == 0) return {table_[i], false};
+            if (slot.tag == tag && Equal(at(slot.index), state)) return {slot.index, false};
         }
     }
 
 private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
+    struct Slot {
+        uint32_t index;
+        uint32_t tag;
+    };
 
+    bool Equal(const uint8_t* a, const uint8_t* b) const {
+        size_t i = 0;
+        for (; i + 8 <= width_; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return false;
+        }
+        for (; i < width_; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
     uint64_t Hash(const uint8_t* s) const {
-        uint64_t h = 1469598103934665603ull;  // FNV-1a, then a final mix
-        for (size_t i = 0; i < width_; ++i) h = (h ^ s[i]) * 1099511628211ull;
+        uint64_t h = 0x9e3779b97f4a7c15ull ^ width_;
+        size_t i = 0;
+        for (; i + 8 <= width_; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            h = (h ^ word) * 0xbf58476d1ce4e5b9ull;
+            h ^= h >> 31;
+        }
+        uint64_t tail = 0;
+        for (size_t k = 0; i < width_; ++i, ++k) tail |= static_cast<uint64_t>(s[i]) << (8 * k);
+        h = (h ^ tail) * 0x94d049bb133111ebull;
         h ^= h >> 29;
         h *= 0xbf58476d1ce4e5b9ull;
         return h ^ (h >> 32);
     }
     void Grow() {
-        std::vector<uint32_t> old(table_.size() * 2, kEmpty);
+        std::vector<Slot> old(table_.size() * 2, Slot{kEmpty, 0});
         old.swap(table_);
-        for (uint32_t index : old) {
-            if (index == kEmpty) continue;
-            for (size_t i = Hash(at(index)) & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1))
-                if (table_[i] == kEmpty) {
-                    table_[i] = index;
+        for (const Slot& entry : old) {
+            if (entry.index == kEmpty) continue;
+            for (size_t i = Hash(at(entry.index)) & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1))
+                if (table_[i].index == kEmpty) {
+                    table_[i] = entry;
                     break;
                 }
         }
@@ -170,7 +199,7 @@ private:
     size_t width_;
     size_t count_ = 0;
     std::vector<uint8_t> arena_;
-    std::vector<uint32_t> table_;
+    std::vector<Slot> table_;
 };
 
 // A move in the frame: swap slots a and b, or turn turnable a.
