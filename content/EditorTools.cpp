@@ -8,6 +8,7 @@
 #include "editor/TovInput_Create.h"
 #include "editor/TovInput_Select.h"
 #include "editor/TovTopUI.h"
+#include "editor/TovUIFolding.h"
 #include "grid/TovGrid.h"
 #include "input/TovUserInput.h"
 #include "platform/Engine.h"
@@ -71,7 +72,11 @@ void BuildEditorTools(platform::Engine& engine, TovGrid* grid, TovCamera* camera
         if (auto* select = userInput->gameObject().GetComponent<TovInput_Select>()) select->m_Anchor_Gizmos = gizmos;
     }
     // The command bar is the editor's top panel: shown in editor mode only.
-    if (editor) editor->Panels.emplace_back(barObject);
+    TovUIFolding* top = BuildCommandBar(engine, *bar);
+    if (editor) {
+        editor->UserInput = userInput;
+        editor->TopUIFold = top;
+    }
 }
 
 }  // namespace content

@@ -5,6 +5,8 @@
 class TovCamera;
 class TovEditorManager;
 class TovGrid;
+class TovTopUI;
+class TovUIFolding;
 class TovUserInput;
 namespace platform { class Engine; }
 
@@ -12,4 +14,6 @@ namespace content {
 void RegisterSelectedBoxTemplate(platform::Engine& engine);
 void BuildEditorTools(platform::Engine& engine, TovGrid* grid, TovCamera* camera, TovUserInput* userInput,
                       TovEditorManager* editor);
+// The command bar's panel (content/EditorCommandBar.cpp).
+TovUIFolding* BuildCommandBar(platform::Engine& engine, TovTopUI& bar);
 }  // namespace content

@@ -5,21 +5,26 @@
 // May include: platform/, units/, grid/, rules/, camera/, stagedata/,
 // input/, ui/, app/TovDebug.h, app/BuildPlatform.h.
 //
-// TovEditorManager: shows or hides the editor's panels and puts the editor
-// into its initial state.
-#include <vector>
-
+// TovEditorManager: shows or hides the editor's four side panels with the
+// editor and puts the editor into its initial state when it is entered:
+// the command bar, palette and environment panel out, the status bar in,
+// the grid shown, play input reset, create mode with nothing selected.
+#include "editor/TovUIFolding.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 
 class TovGrid;
+class TovUserInput;
 
 class TovEditorManager : public platform::Component {
 public:
     platform::Ref<TovGrid> Grid;
-    // The four side panels (top, left, right, bottom).
-    std::vector<platform::Ref<platform::GameObject>> Panels;
+    platform::Ref<TovUserInput> UserInput;
+    platform::Ref<TovUIFolding> TopUIFold;
+    platform::Ref<TovUIFolding> LeftUIFold;
+    platform::Ref<TovUIFolding> RightUIFold;
+    platform::Ref<TovUIFolding> BottomUIFold;
 
     void ActiveUI(bool isShow);
     void SetInitState();

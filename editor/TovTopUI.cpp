@@ -1,7 +1,10 @@
 #include "editor/TovTopUI.h"
 
-#include <array>
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <exception>
+#include <stdexcept>
 
 #include "camera/TovCamera.h"
 #include "editor/TovFileBrowser.h"
@@ -13,38 +16,35 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Gui.h"
-#include "platform/GuiContext.h"
+#include "platform/UiRoot.h"
 #include "stagedata/StageRecords.h"
+#include "stagedata/TovLegacyColors.h"
 #include "units/TovUnitManager.h"
 
 namespace {
 
 using platform::KeyCode;
 
-// What the stand-in kind key steps through: the kind, the way it faces and
-// whether it turns, as a palette entry would carry them.
-struct KindEntry {
-    eUnitType type;
-    eUnitDirection direction;
-    bool rotatable;
-};
-constexpr std::array<KindEntry, 8> kKinds{{
-    {eUnitType::ColorSpread, eUnitDirection::None, false},
-    {eUnitType::Colorable, eUnitDirection::None, false},
-    {eUnitType::Disabled, eUnitDirection::None, false},
-    {eUnitType::ColorRay, eUnitDirection::Right, true},
-    {eUnitType::Reflector, eUnitDirection::Left, true},
-    {eUnitType::ColorChange, eUnitDirection::None, false},
-    {eUnitType::GrowSpread, eUnitDirection::Right, true},
-    {eUnitType::MultipleColorSpread, eUnitDirection::None, false},
-}};
-
-constexpr std::array<eUnitColor, 10> kWheel{eUnitColor::Red,   eUnitColor::Orange,  eUnitColor::Yellow, eUnitColor::Lime,
-                                            eUnitColor::Green, eUnitColor::Emerald, eUnitColor::Blue,   eUnitColor::Marine,
-                                            eUnitColor::Purple, eUnitColor::Magenta};
-
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A whole number as an author types it: optional blanks round an optional
+// sign and decimal digits that fit an int32.
+std::optional<int32_t> ParseWholeNumber(const std::string& text) {
+    size_t i = 0, end = text.size();
+    while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == end) return std::nullopt;
+    long long value = 0;
+    for (; i < end; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX) return std::nullopt;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
 }
 
 }  // namespace
@@ -52,17 +52,14 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 void TovTopUI::Awake() { m_UndoMultiSystem = std::make_unique<TovUndoMulti>(&engine().log()); }
 
 void TovTopUI::Start() {
-    // Until the palette's colour picker exists, spreads start out red rather than colourless.
+    // A fresh editor paints spreads red rather than colourless, until the author picks a colour.
     if (TovUnitManager::GetUnitSelectedColor(eUnitType::ColorSpread) == eUnitColor::None)
         TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::ColorSpread);
 }
 
 // ---------------------------------------------------------------- per frame
 
-void TovTopUI::Update() {
-    CheckShortcuts();
-    CheckStandInKeys();
-}
+void TovTopUI::Update() { CheckShortcuts(); }
 
 void TovTopUI::CheckShortcuts() {
     const platform::Input& input = engine().input();
@@ -76,57 +73,43 @@ void TovTopUI::CheckShortcuts() {
     else if (input.GetKeyUp(KeyCode::R)) RotateSelectedObject();
 }
 
-// Keys for what the bar's buttons and the palette will do: 1 create mode,
-// 2 select mode, 3 next kind, 4 next colour of that kind, Ctrl+S save and
-// Ctrl+O load through the browser. Not while a text field takes the keys.
-void TovTopUI::CheckStandInKeys() {
-    if (engine().gui().WantsTextInput() || (m_FileBrowser && m_FileBrowser->IsOpen())) return;
-    const platform::Input& input = engine().input();
-    const bool ctrl = input.GetKey(KeyCode::LeftControl) || input.GetKey(KeyCode::RightControl);
-    if (input.GetKeyDown(KeyCode::Alpha1)) CreateMode();
-    if (input.GetKeyDown(KeyCode::Alpha2)) SelectMode();
-    if (input.GetKeyDown(KeyCode::Alpha3) && m_UserInput && m_UserInput->InputCreate) {
-        size_t next = 0;
-        for (size_t i = 0; i < kKinds.size(); ++i)
-            if (kKinds[i].type == TovInput_Create::NowCreateUnitInfo.UnitType) next = (i + 1) % kKinds.size();
-        TovUnitInfo entry;
-        entry.UnitType = kKinds[next].type;
-        entry.UnitDirection = kKinds[next].direction;
-        entry.IsRotatable = kKinds[next].rotatable;
-        m_UserInput->InputCreate->SelectUnit(entry);
-    }
-    if (input.GetKeyDown(KeyCode::Alpha4)) {
-        const eUnitColor now = TovUnitManager::GetUnitSelectedColor(TovInput_Create::NowCreateUnitInfo.UnitType);
-        size_t next = 0;
-        for (size_t i = 0; i < kWheel.size(); ++i)
-            if (kWheel[i] == now) next = (i + 1) % kWheel.size();
-        TovUnitManager::SetUnitColor(kWheel[next]);
-    }
-    if (ctrl && input.GetKeyDown(KeyCode::S)) SaveDataToFile();
-    if (ctrl && input.GetKeyDown(KeyCode::O)) LoadDataFromFile();
+void TovTopUI::AddTooltip(platform::Ref<platform::UiWidget> widget, std::string text) {
+    m_Tooltips.push_back({std::move(widget), std::move(text)});
 }
 
+std::string TovTopUI::HoveredTooltip() const {
+    const platform::Vector3 mouse = engine().input().mousePosition();
+    platform::Ref<platform::UiWidget> hit = engine().ui().RaycastAt({mouse.x, mouse.y});
+    for (const platform::UiWidget* w = hit.get(); w; w = w->parent())
+        for (const Tooltip& tip : m_Tooltips)
+            if (tip.widget.get() == w && w->activeInHierarchy()) return tip.text;
+    return {};
+}
+
+// The tooltip of the button under the pointer, and the last file error.
 void TovTopUI::OnGUI() {
-    if (!ShowKeyHelp) return;
     using platform::Gui;
     const float width = static_cast<float>(engine().screen().width);
-    const char* mode = "Blocked";
-    if (m_UserInput) {
-        if (m_UserInput->NowInputMode == eInputMode::eCreateUnit) mode = "Create";
-        if (m_UserInput->NowInputMode == eInputMode::eSelectUnit) mode = "Select";
-    }
-    const eUnitType kind = TovInput_Create::NowCreateUnitInfo.UnitType;
-    const std::string text = std::string("Mode: ") + mode + "   Kind: " + UnitTypeName(kind) + "   Colour: " +
-                             UnitColorName(TovUnitManager::GetUnitSelectedColor(kind)) +
-                             "\n1 create  2 select  3 kind  4 colour  |  Del X C V R in select mode  |  "
-                             "Ctrl+Z undo  Ctrl+Y redo  Ctrl+S save  Ctrl+O open";
+    const float height = static_cast<float>(engine().screen().height);
     platform::GuiStyle style = platform::GuiStyle::Box();
-    style.alignment = platform::TextAnchor::MiddleLeft;
-    style.wordWrap = true;
+    style.alignment = platform::TextAnchor::MiddleCenter;
     style.fontSize = width < 1000 ? 12 : 14;
-    const float boxWidth = std::min(width - 20, 900.f);
-    const float height = Gui::CalcSize("Ag", style).y * 2 + 6;
-    Gui::Label({10, 8, boxWidth, height}, text, style);
+    if (const std::string tip = HoveredTooltip(); !tip.empty()) {
+        const platform::Vector3 mouse = engine().input().mousePosition();
+        const platform::Vector2 size = Gui::CalcSize(tip, style) + platform::Vector2{16, 8};
+        const float x = std::clamp(mouse.x - size.x / 2, 2.f, std::max(2.f, width - size.x - 2));
+        float y = height - mouse.y + 22;
+        if (y + size.y > height) y = height - mouse.y - size.y - 8;
+        Gui::Label({x, y, size.x, size.y}, tip, style);
+    }
+    if (!LastFileError.empty()) {
+        platform::GuiStyle error = style;
+        error.wordWrap = true;
+        error.textColor = platform::Color{1.0f, 0.55f, 0.5f, 1};
+        const float boxWidth = std::min(width - 20, 640.f);
+        const float boxHeight = Gui::CalcSize("Ag", error).y * 2 + 10;
+        Gui::Label({(width - boxWidth) / 2, height * 0.5f - boxHeight / 2, boxWidth, boxHeight}, LastFileError, error);
+    }
 }
 
 // ---------------------------------------------------------------- commands
@@ -146,12 +129,35 @@ void TovTopUI::CreateMode() {
     SetCreateSizeToOne();
 }
 
-void TovTopUI::SelectMode() {
-    if (m_UserInput) m_UserInput->SetInputMode(eInputMode::eSelectUnit);
+void TovTopUI::SetSizeFields(const std::string& text) {
+    if (m_CreateSizeX) m_CreateSizeX->text = text;
+    if (m_CreateSizeY) m_CreateSizeY->text = text;
 }
 
 void TovTopUI::SetCreateSizeToOne() {
     if (m_UserInput) m_UserInput->SetCreateSize(1, 1);
+    SetSizeFields("1");
+}
+
+bool TovTopUI::CheckCreateSize() {
+    const auto x = ParseWholeNumber(m_CreateSizeX ? m_CreateSizeX->text : "1");
+    const auto y = ParseWholeNumber(m_CreateSizeY ? m_CreateSizeY->text : "1");
+    if (x && y && *x >= 1 && *y >= 1) return true;
+    SetCreateSizeToOne();
+    return false;
+}
+
+void TovTopUI::OnSubmitCreateSize() {
+    if (!CheckCreateSize()) return;
+    const int32_t x = *ParseWholeNumber(m_CreateSizeX ? m_CreateSizeX->text : "1");
+    const int32_t y = *ParseWholeNumber(m_CreateSizeY ? m_CreateSizeY->text : "1");
+    if (!m_UserInput) return;
+    m_UserInput->SetCreateSize(x, y);
+    m_UserInput->SetInputMode(eInputMode::eCreateUnit);
+}
+
+void TovTopUI::SelectMode() {
+    if (m_UserInput) m_UserInput->SetInputMode(eInputMode::eSelectUnit);
 }
 
 void TovTopUI::DeleteSelectedObject() {
@@ -181,6 +187,12 @@ void TovTopUI::AddStatusToHistory() {
     if (m_UndoMultiSystem && Grid) m_UndoMultiSystem->AddNowStatus(*Grid);
 }
 
+void TovTopUI::NewFile() {
+    if (m_UserInput) m_UserInput->ResetUserInput();
+    RemoveAllUnits();
+    Refresh();
+}
+
 void TovTopUI::Undo() {
     if (!m_UndoMultiSystem || !Grid || !Grid->PickingPlane) return;
     m_UndoMultiSystem->Undo(*Grid->PickingPlane, [this] { RemoveAllUnits(); });
@@ -193,7 +205,73 @@ void TovTopUI::Redo() {
     Refresh();
 }
 
+void TovTopUI::ShiftAllUnitToRight() {
+    if (Grid) Grid->ShiftAllUnitToRight();
+}
+void TovTopUI::ShiftAllUnitToUp() {
+    if (Grid) Grid->ShiftAllUnitToUp();
+}
+void TovTopUI::ShiftAllUnitToLeft() {
+    if (Grid) Grid->ShiftAllUnitToLeft();
+}
+void TovTopUI::ShiftAllUnitToDown() {
+    if (Grid) Grid->ShiftAllUnitToDown();
+}
+
+void TovTopUI::ZoomIn() {
+    if (m_Camera) m_Camera->Move_Forward(100);
+}
+void TovTopUI::ZoomOut() {
+    if (m_Camera) m_Camera->Move_Forward(-100);
+}
+
+void TovTopUI::ToggleGridShow() {
+    if (Grid) Grid->TogglePickingPlaneShow();
+}
+
+void TovTopUI::ToggleHelpLayer() {
+    if (m_HelpLayer) m_HelpLayer->SetActive(!m_HelpLayer->activeSelf());
+}
+
+void TovTopUI::SetInGameCamera() {
+    if (m_Camera) m_Camera->SaveNowCameraInfoToInGameCamera();
+}
+
+std::string TovTopUI::MakeSaveFileName(const std::tm& t, const std::string& userName) {
+    return std::to_string(t.tm_year + 1900) + std::to_string(t.tm_mon + 1) + std::to_string(t.tm_mday) + "_" +
+           std::to_string(t.tm_hour) + std::to_string(t.tm_min) + "_" + userName + kStageExtension;
+}
+
+std::string TovTopUI::MakeSaveFileName(const std::string& userName) const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string name = MakeSaveFileName(local, userName);
+    engine().log().Info("MakeSaveFileName()\n" + name);
+    return name;
+}
+
 // ---------------------------------------------------------------- files
+
+void TovTopUI::FileFailed(const std::string& message) {
+    LastFileError = message;
+    engine().log().Error(message);
+}
+
+void TovTopUI::StartBrowsing(FileBrowser::eFileBrowserMode mode,
+                             void (TovTopUI::*onClosed)(const std::optional<std::string>&)) {
+    if (!m_FileBrowser) return;
+    if (m_UserInput) {
+        m_UserInput->ResetUserInput();
+        m_UserInput->Block(true);
+    }
+    if (m_Camera) m_Camera->m_DisableMove = true;
+    const platform::Ref<TovTopUI> self(this);
+    m_FileBrowser->ShowBrowser(mode, [self, onClosed](const std::optional<std::string>& path,
+                                                      const std::optional<std::string>&) {
+        if (self) (self.get()->*onClosed)(path);
+    });
+}
 
 void TovTopUI::EndBrowsing() {
     if (m_Camera) m_Camera->m_DisableMove = false;
@@ -215,43 +293,42 @@ std::optional<std::string> TovTopUI::CheckStagePath(const std::optional<std::str
 
 void TovTopUI::SaveDataToFile() {
     engine().log().Info("TovTopUI::SaveDataToFile\n");
-    if (!m_FileBrowser) return;
-    if (m_UserInput) {
-        m_UserInput->ResetUserInput();
-        m_UserInput->Block(true);
-    }
-    if (m_Camera) m_Camera->m_DisableMove = true;
-    m_FileBrowser->ShowBrowser(FileBrowser::eFileBrowserMode::Save,
-                               [this](const std::optional<std::string>& path, const std::optional<std::string>&) {
-                                   OnSaveBrowserClosed(path);
-                               });
+    StartBrowsing(FileBrowser::eFileBrowserMode::Save, &TovTopUI::OnSaveBrowserClosed);
 }
 
 void TovTopUI::OnSaveBrowserClosed(const std::optional<std::string>& filePath) {
     EndBrowsing();
     engine().log().Info("Path : " + filePath.value_or(""));
+    SaveToPath(filePath);
+}
+
+void TovTopUI::SaveDataToFile_Force() {
+    const std::optional<std::string> filePath =
+        LastLoadedFilePath.empty() ? std::nullopt : std::optional<std::string>(LastLoadedFilePath);
+    engine().log().Info("Path : " + filePath.value_or(""));
+    SaveToPath(filePath);
+}
+
+void TovTopUI::SaveToPath(const std::optional<std::string>& filePath) {
     const auto path = CheckStagePath(filePath);
     if (!path || !Grid || !m_Camera) return;
     try {
+        // The file layer writes beside the target and renames: a failed save leaves the old file whole.
         DataHandlerV3.SaveToFile(*path, *Grid, m_Camera->GetCameraInfo(eCameraMode::InGameIso));
+        LastFileError.clear();
     } catch (const std::exception& e) {
-        // The handler has logged the cause; the file on disk is still whole.
-        engine().log().Error("The stage was not saved to " + *path + ": " + e.what());
+        FileFailed("The stage was not saved to " + *path + ": " + e.what());
     }
 }
 
 void TovTopUI::LoadDataFromFile() {
     engine().log().Info("TovTopUI::LoadDataFromFile\n");
-    if (!m_FileBrowser) return;
-    if (m_UserInput) {
-        m_UserInput->ResetUserInput();
-        m_UserInput->Block(true);
-    }
-    if (m_Camera) m_Camera->m_DisableMove = true;
-    m_FileBrowser->ShowBrowser(FileBrowser::eFileBrowserMode::Open,
-                               [this](const std::optional<std::string>& path, const std::optional<std::string>&) {
-                                   OnLoadBrowserClosed(path);
-                               });
+    StartBrowsing(FileBrowser::eFileBrowserMode::Open, &TovTopUI::OnLoadBrowserClosed);
+}
+
+void TovTopUI::LoadDataFromFile_Old() {
+    engine().log().Info("TovTopUI::LoadDataFromFile\n");
+    StartBrowsing(FileBrowser::eFileBrowserMode::Open, &TovTopUI::OnLoadOldBrowserClosed);
 }
 
 void TovTopUI::OnLoadBrowserClosed(const std::optional<std::string>& filePath) {
@@ -269,11 +346,45 @@ void TovTopUI::OnLoadBrowserClosed(const std::optional<std::string>& filePath) {
         RemoveAllUnits();
         DataHandlerV3.LoadFromFile(*path, *Grid->PickingPlane, *m_Camera);
     } catch (const std::exception& e) {
-        engine().log().Error("The stage was not loaded from " + *path + ": " + e.what());
+        FileFailed("The stage was not loaded from " + *path + ": " + e.what());
         return;
     }
+    LastFileError.clear();
     Refresh();
     const size_t stage = path->rfind("Stage");
     LastLoadedFileName = stage == std::string::npos ? std::string() : path->substr(stage);
     LastLoadedFilePath = *path;
+}
+
+void TovTopUI::OnLoadOldBrowserClosed(const std::optional<std::string>& filePath) {
+    EndBrowsing();
+    engine().log().Info("Path : " + filePath.value_or("") + "\n");
+    const auto path = CheckStagePath(filePath);
+    if (!path || !Grid || !Grid->PickingPlane) return;
+    std::string error;
+    auto bytes = platform::ReadFileBytes(*path, &error);
+    try {
+        if (!bytes) throw std::runtime_error(error);
+        (void)StageRecords::Decode(*bytes);
+        RemoveAllUnits();
+        DataHandlerV2.LoadFromFile(*path, *Grid->PickingPlane);
+    } catch (const std::exception& e) {
+        FileFailed("The stage was not loaded from " + *path + ": " + e.what());
+        return;
+    }
+    LastFileError.clear();
+    Refresh();
+}
+
+void TovTopUI::ConvertData_OldToNew2() {
+    if (!Grid || !m_Camera || !TovUnitManager::Instance) return;
+    try {
+        TovLegacyColors::ConvertStageFiles_OldToNew(kFirstShippedStage, kLastShippedStage, DataHandlerV3, *Grid,
+                                                    *m_Camera, *TovUnitManager::Instance);
+        LastFileError.clear();
+    } catch (const std::exception& e) {
+        // The batch stops at the first file that fails; the ones before it stay converted.
+        FileFailed(std::string("The colour conversion stopped: ") + e.what());
+    }
+    Refresh();
 }

@@ -26,6 +26,7 @@
 #include "input/TovInput_InGame.h"
 #include "platform/Camera.h"
 #include "platform/Files.h"
+#include "platform/UiRoot.h"
 #include "platform/headless/HeadlessHost.h"
 #include "stagedata/StageRecords.h"
 #include "stagedata/TovDataHandler_V3.h"
@@ -71,6 +72,15 @@ public:
         const Vector3 world = grid->transform().LocalToWorld().MultiplyPoint(local);
         const Vector3 s = platform::Camera::Main(const_cast<platform::HeadlessHost&>(host).engine())->WorldToScreenPoint(world);
         return {static_cast<int>(std::lround(s.x)), size.height - static_cast<int>(std::lround(s.y))};
+    }
+
+    // The window pixel of the centre of a command bar button.
+    std::pair<int, int> Button(const std::string& name) {
+        platform::Ref<platform::UiWidget> w = host.engine().ui().Find(name);
+        EXPECT_TRUE(w) << name;
+        if (!w) return {0, 0};
+        const platform::Rect r = w->screenRect();
+        return {static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2)};
     }
 
     platform::HeadlessHost host;
@@ -212,8 +222,8 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     }
     Keep(Settled(), "2-painted");
 
-    // Select mode, then a rectangle dragged round the three units.
-    ASSERT_TRUE(X({"key", "2"}));
+    // Select mode from the command bar, then a rectangle dragged round the three units.
+    ASSERT_TRUE(Tap(twin.Button("SelectMode")));
     const auto from = twin.Pixel({1, 1}), to = twin.Pixel({4, 4}, 0.6f);
     ASSERT_TRUE(X({"mousemove", std::to_string(from.first), std::to_string(from.second), "sleep", "0.05", "mousedown", "1"}));
     for (int step = 1; step <= 4; ++step) {
@@ -239,8 +249,8 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
 
     // Back in create mode: a click beside the board records the board with
     // the paste; one more unit, then Ctrl+Z takes that unit away again.
-    ASSERT_TRUE(X({"key", "1"}));
-    ASSERT_TRUE(Tap({size.width - 20, size.height / 2}));
+    ASSERT_TRUE(Tap(twin.Button("CreateMode")));
+    ASSERT_TRUE(Tap(twin.Pixel({-2, 5})));
     const auto last = twin.Pixel(undone);
     ASSERT_TRUE(X({"mousemove", std::to_string(last.first), std::to_string(last.second), "sleep", "0.06", "mousedown", "1"}));
     WaitForPicture(3, [&](const e2e::Image& i) { return !bare(i, undone); }, &met);
@@ -251,7 +261,8 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     Keep(Settled(), "6-undone");
     ASSERT_TRUE(met) << "undo did not take the last unit away\n" << GameLog();
 
-    // Save through the browser under a new name.
+    // Save through the browser under a new name: the bar's Save button.
+    const auto saveButton = twin.Button("Save");
     twin.host.engine().FindObjectOfType<TovTopUI>()->SaveDataToFile();
     twin.host.StepFrames(2);
     const FileBrowser* layout = twin.host.engine().FindObjectOfType<TovFileBrowser>()->m_FileBrowser.get();
@@ -260,7 +271,7 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     EXPECT_GE(window.x, 0);
     EXPECT_LE(window.xMax(), size.width);
     EXPECT_LE(window.yMax(), size.height);
-    ASSERT_TRUE(Chord("s"));
+    ASSERT_TRUE(Tap(saveButton));
     const e2e::Image before = *shot;
     WaitForPicture(3, [&](const e2e::Image& i) {
         const auto* title = i.At(int(window.x + window.width / 2), int(window.y + 8));

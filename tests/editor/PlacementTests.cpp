@@ -79,7 +79,9 @@ TEST_F(Editor, BlockPlacementGrowsTowardPlusXAndYAndIsClippedAtTheBoardsEdge) {
         SCOPED_TRACE(std::to_string(c.cell.x) + "," + std::to_string(c.cell.y) + " size " + std::to_string(c.sizeX) +
                      "x" + std::to_string(c.sizeY));
         TovUnitManager::Instance->RemoveAllUnit();
-        input->SetCreateSize(c.sizeX, c.sizeY);
+        // Typed into the command bar's size fields: placement takes them on the press.
+        bar->m_CreateSizeX->text = std::to_string(c.sizeX);
+        bar->m_CreateSizeY->text = std::to_string(c.sizeY);
         ClickCell(c.cell);
         EXPECT_EQ(OccupiedCells(), c.filled);
         EXPECT_EQ(LiveUnits(), c.filled.size()) << "no unit may be left behind for a refused cell";
