@@ -283,13 +283,17 @@ TEST_F(ShellFlow, FromLaunchThroughTheWorldMapAndTheLastStageToTheEndingAndBack)
 
     // Its clear earns "Whole Garden": a notice at the top of the screen.
     const Point notice = Centre(at.noticeCard);
-    // (Taken once the curtain has lifted off the board under it, for the artefacts.)
+    // (Kept once the curtain has lifted off the board under it, for the
+    // artefacts; on a slow machine the notice may be gone first.)
+    bool noticeSeen = false;
     auto earned = WaitForPicture(6, [&](const e2e::Image& i) {
+        const bool shown = Near(i, {notice.x, int(at.noticeCard.y) + 10}, {0.12f, 0.11f, 0.22f, 1});
+        noticeSeen = noticeSeen || shown;
         const auto floor = e2e::Patch(i, kWidth / 2, kHeight - 170, 3);
-        return Near(i, {notice.x, int(at.noticeCard.y) + 10}, {0.12f, 0.11f, 0.22f, 1}) && floor[0] + floor[1] + floor[2] > 360;
+        return shown && floor[0] + floor[1] + floor[2] > 360;
     }, &met);
     Keep(earned, "5-achievement-notice");
-    EXPECT_TRUE(met) << "no achievement notice";
+    EXPECT_TRUE(noticeSeen) << "no achievement notice";
     EXPECT_TRUE(WaitForLog("UnlockAchievement : short.all (success:True)", 1, 3)) << Log();
 
     // The ending, six seconds after the clear, faded in four seconds later.
