@@ -164,6 +164,10 @@ TovUIFolding* BuildCommandBar(platform::Engine& engine, TovTopUI& bar) {
     };
     float x = kMargin;
     for (const Command& c : row1) place(c, x, 0);
+    bar.ModeOnColors = kGreen;
+    bar.ModeOffColors = kMuted;
+    if (auto* b = engine.ui().Find("CreateMode").get()) bar.m_CreateModeButton = static_cast<platform::UiButton*>(b);
+    if (auto* b = engine.ui().Find("SelectMode").get()) bar.m_SelectModeButton = static_cast<platform::UiButton*>(b);
     AddBarLabel(*panelObject, "SizeLabel", "Size", x, 40);
     x += 42;
     bar.m_CreateSizeX = AddSizeField(*panelObject, "CreateSizeX", x, bar);

@@ -59,7 +59,19 @@ void TovTopUI::Start() {
 
 // ---------------------------------------------------------------- per frame
 
-void TovTopUI::Update() { CheckShortcuts(); }
+void TovTopUI::Update() {
+    CheckShortcuts();
+    ShowMode();
+}
+
+void TovTopUI::ShowMode() {
+    if (!m_UserInput) return;
+    const eInputMode mode = m_UserInput->NowInputMode;
+    if (m_CreateModeButton)
+        m_CreateModeButton->colors = mode == eInputMode::eCreateUnit ? ModeOnColors : ModeOffColors;
+    if (m_SelectModeButton)
+        m_SelectModeButton->colors = mode == eInputMode::eSelectUnit ? ModeOnColors : ModeOffColors;
+}
 
 void TovTopUI::CheckShortcuts() {
     const platform::Input& input = engine().input();

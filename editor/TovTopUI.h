@@ -26,6 +26,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/UiButton.h"
 #include "platform/UiTextField.h"
 #include "platform/UiWidget.h"
 #include "stagedata/TovDataHandler.h"
@@ -57,6 +58,10 @@ public:
     platform::Ref<TovCamera> m_Camera;
     std::string LastLoadedFileName;
     std::string LastLoadedFilePath;
+    // The two mode buttons: the one of the current mode is lit.
+    platform::Ref<platform::UiButton> m_CreateModeButton;
+    platform::Ref<platform::UiButton> m_SelectModeButton;
+    platform::UiStateColors ModeOnColors, ModeOffColors;
     // What went wrong with the last save or load, shown on the bar until the next one.
     std::string LastFileError;
 
@@ -118,6 +123,7 @@ private:
     std::vector<Tooltip> m_Tooltips;
 
     void CheckShortcuts();
+    void ShowMode();
     void Refresh();
     void RemoveAllUnits();
     void SetSizeFields(const std::string& text);

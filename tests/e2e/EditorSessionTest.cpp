@@ -125,6 +125,23 @@ protected:
         return last;
     }
     // The picture once the screen has held still for a moment (the GUI and log settle).
+    // Clicks a mode button until its lit colour shows (a slow frame may miss a quick click).
+    bool ClickBarButton(std::pair<int, int> p) {
+        auto lit = [&](const e2e::Image& i) {
+            // Between the caption and the lower edge.
+            const auto* px = i.At(p.first, p.second + int(0.3f * 34.f * std::min(GetParam().width / 1280.f, GetParam().height / 720.f)));
+            return px[1] > px[0] + 40 && px[1] > px[2] + 20;  // the bright green of the current mode
+        };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!X({"mousemove", std::to_string(p.first), std::to_string(p.second), "sleep", "0.1", "mousedown", "1",
+                    "sleep", "0.12", "mouseup", "1"}))
+                return false;
+            bool met = false;
+            WaitForPicture(2, lit, &met);
+            if (met) return true;
+        }
+        return false;
+    }
     std::optional<e2e::Image> Settled() {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         return screen.Capture();
@@ -223,7 +240,7 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     Keep(Settled(), "2-painted");
 
     // Select mode from the command bar, then a rectangle dragged round the three units.
-    ASSERT_TRUE(Tap(twin.Button("SelectMode")));
+    ASSERT_TRUE(ClickBarButton(twin.Button("SelectMode"))) << "select mode did not light up\n" << GameLog();
     const auto from = twin.Pixel({1, 1}), to = twin.Pixel({4, 4}, 0.6f);
     ASSERT_TRUE(X({"mousemove", std::to_string(from.first), std::to_string(from.second), "sleep", "0.05", "mousedown", "1"}));
     for (int step = 1; step <= 4; ++step) {
@@ -249,7 +266,7 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
 
     // Back in create mode: a click beside the board records the board with
     // the paste; one more unit, then Ctrl+Z takes that unit away again.
-    ASSERT_TRUE(Tap(twin.Button("CreateMode")));
+    ASSERT_TRUE(ClickBarButton(twin.Button("CreateMode"))) << "create mode did not light up\n" << GameLog();
     ASSERT_TRUE(Tap(twin.Pixel({-2, 5})));
     const auto last = twin.Pixel(undone);
     ASSERT_TRUE(X({"mousemove", std::to_string(last.first), std::to_string(last.second), "sleep", "0.06", "mousedown", "1"}));
