@@ -32,6 +32,7 @@
 #include "stagedata/StageRecords.h"
 #include "ui/SceneNames.h"
 #include "tools/bloomlight_stage/Command.h"
+#include "tools/bloomlight_stage/PlayFolder.h"
 #include "json/Json.h"
 #include "tools/bloomlight_stage/StageInput.h"
 #include "tools/bloomlight_stage/StageJson.h"
@@ -66,28 +67,6 @@ std::vector<Move> ParseMoves(const std::string& text) {
 }
 
 std::string CellText(TovPoint2D p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
-
-// A private folder for the one stage file the game reads; removed on every way out.
-class StageFolder {
-public:
-    StageFolder() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "bloomlight-play-XXXXXX").string();
-        if (ec || !mkdtemp(pattern.data()))
-            throw ToolError("cannot make a folder for the stage under the temp directory");
-        path_ = pattern;
-    }
-    ~StageFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    StageFolder(const StageFolder&) = delete;
-    StageFolder& operator=(const StageFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // The running game: the main scene of a headless host, in game mode.
 class Game {
@@ -276,10 +255,8 @@ int RunPlay(Invocation& invocation) {
                         std::string(StageRecords::RootClassName(TovStageObject{TovDataHandler_V3{}})) +
                         " stages; this one is " + std::string(StageRecords::RootClassName(loaded.stage)));
 
-    StageFolder folder;
-    std::string error;
-    if (!platform::WriteFileAtomically(folder.path() / "Stage_1.tvp", StageRecords::Encode(loaded.stage), &error))
-        throw ToolError("cannot write the stage for the game: " + error);
+    PlayFolder folder;
+    folder.WriteStage(StageRecords::Encode(loaded.stage));
 
     Game game(folder.path());
     if (!game.playing()) {
