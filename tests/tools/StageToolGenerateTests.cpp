@@ -1,0 +1,71 @@
+// bloomlight-stage generate: the stages it writes read back, are not clear
+// as laid out, and their recorded solution is an optimum the solver agrees
+// with; the same seed makes the same stages; bad arguments are usage errors.
+#ifdef BLOOMLIGHT_STAGE_TOOL
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "json/Json.h"
+#include "tests/tools/StageToolFixtures.h"
+
+namespace stagetooltest {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(StageToolGenerate, WritesStagesWhoseSolutionsAreTheSolversOptimum) {
+    ScratchDir scratch;
+    fs::create_directories(scratch / "a");
+    fs::create_directories(scratch / "b");
+    for (const char* dir : {"a", "b"}) {
+        const ToolResult r = RunTool({"generate", "--out", (scratch / dir).string(), "--first", "5", "--count", "3",
+                                      "--seed", "3", "--tier", "2"},
+                                     scratch);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("Stage_5: tier 2, units ", 0), 0u) << r.out;
+    }
+    for (int n = 5; n <= 7; ++n) {
+        const std::string name = "Stage_" + std::to_string(n);
+        const fs::path source = scratch / "a" / (name + ".json");
+        ASSERT_TRUE(fs::exists(source)) << name;
+        EXPECT_EQ(ReadText(source), ReadText(scratch / "b" / (name + ".json"))) << "the same seed, the same stage";
+        std::string moves = ReadText(scratch / "a" / (name + ".moves"));
+        while (!moves.empty() && moves.back() == '\n') moves.pop_back();
+
+        const ToolResult validated = RunTool({"validate", source.string()}, scratch);
+        EXPECT_EQ(validated.out, source.string() + ": ok\n") << "no warnings, not clear as it loads";
+        const json::Value solved = json::Parse(RunTool({"solve", source.string()}, scratch).out);
+        EXPECT_TRUE(solved.find("optimal")->boolValue()) << name;
+        const int optimum = json::ToInt32(*solved.find("moves"), "moves");
+        EXPECT_GE(optimum, 4) << name;
+        EXPECT_LE(optimum, 7) << name;
+        EXPECT_EQ(static_cast<int>(std::count(moves.begin(), moves.end(), ';')) + 1, optimum) << moves;
+        const ToolResult played = RunTool({"play", source.string(), "--moves", moves}, scratch);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_TRUE(json::Parse(played.out).find("cleared")->boolValue()) << name << ": " << moves;
+    }
+}
+
+TEST(StageToolGenerate, BadArgumentsAreUsageErrors) {
+    ScratchDir scratch;
+    const std::string out = scratch.path().string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"generate"}, {"generate", "--out", out, "--first", "1"},
+          {"generate", "--out", out, "--first", "0", "--count", "1"},
+          {"generate", "--out", out, "--first", "1", "--count", "1", "--tier", "5"},
+          {"generate", "--out", out, "--first", "1", "--count", "x"}, {"generate", "--out"},
+          {"generate", "--out", out, "--first", "1", "--count", "1", "--colour", "red"}}) {
+        EXPECT_EQ(RunTool(args, scratch).exitCode, 2) << args.size();
+    }
+    EXPECT_EQ(RunTool({"generate", "--out", (scratch / "missing").string(), "--first", "1", "--count", "1"}, scratch)
+                  .exitCode,
+              1);
+}
+
+}  // namespace
+}  // namespace stagetooltest
+#endif
