@@ -7,6 +7,7 @@
 #include "content/Music.h"
 #include "content/SoundSynth.h"
 #include "content/SoundEffects.h"
+#include "platform/Application.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "ui/TovSoundPlayer.h"
@@ -84,12 +85,17 @@ SoundBank SilentSoundBank() {
     return bank;
 }
 
+// On worker threads where there are any, else when first needed.
+std::launch WorkerLaunch() {
+    return platform::WorkerThreadsAvailable() ? std::launch::async : std::launch::deferred;
+}
+
 }  // namespace
 
 SoundBank SynthesiseSoundBank() {
     // Each clip on its own thread: they share nothing but read-only tables.
     std::vector<std::future<SoundBank::Clip>> made;
-    for (const ClipRecipe& recipe : kRecipes) made.push_back(std::async(std::launch::async, recipe.make));
+    for (const ClipRecipe& recipe : kRecipes) made.push_back(std::async(WorkerLaunch(), recipe.make));
     SoundBank bank;
     for (size_t i = 0; i < made.size(); ++i) bank.*kRecipes[i].clip = made[i].get();
     return bank;
@@ -97,7 +103,7 @@ SoundBank SynthesiseSoundBank() {
 
 void StartSoundSynthesis() {
     std::lock_guard lock(g_bankMutex);
-    if (!g_bank.valid()) g_bank = std::async(std::launch::async, &SynthesiseSoundBank).share();
+    if (!g_bank.valid()) g_bank = std::async(WorkerLaunch(), &SynthesiseSoundBank).share();
 }
 
 void UseSilentSounds() {

@@ -29,6 +29,14 @@ RuntimePlatform NativeRuntimePlatform() {
 #endif
 }
 
+bool WorkerThreadsAvailable() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 void Application::OpenURL(const std::string& address) {
     openedUrls.push_back(address);
     if (urlOpener) urlOpener(address);

@@ -20,6 +20,10 @@ enum class RuntimePlatform {
 const char* RuntimePlatformName(RuntimePlatform platform);
 // The platform this binary was compiled for.
 RuntimePlatform NativeRuntimePlatform();
+// Whether work may go to other threads: not in the browser build, which has
+// no threads (a task handed to one would wait forever); it runs there when
+// its result is first asked for, on the main thread.
+bool WorkerThreadsAvailable();
 
 struct Screen {
     int width = 1280;
