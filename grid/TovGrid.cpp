@@ -154,11 +154,21 @@ TovRulesBoard TovGrid::RulesBoard() const {
     return board;
 }
 
+const TovRulesBoard& TovGrid::RefreshRulesBoard() {
+    // Refilled in place: a move's rebuild allocates nothing.
+    if (m_rulesBoard.SizeX() != GridSizeX || m_rulesBoard.SizeY() != GridSizeY)
+        m_rulesBoard = TovRulesBoard(GridSizeX, GridSizeY);
+    for (int32_t x = 0; x < m_rulesBoard.SizeX(); ++x)
+        for (int32_t y = 0; y < m_rulesBoard.SizeY(); ++y) m_rulesBoard.Cell({x, y}) = TovUnitInfo{};
+    ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) { m_rulesBoard.Set(pos, unit.UnitInfo); });
+    return m_rulesBoard;
+}
+
 void TovGrid::WriteToBlendingSystem() {
     if (!BlendingSystem) return;
-    BlendingSystem->Reset();
-    // The rules core computes the layer; the tiles and ray lines show it.
-    BlendingSystem->WriteBoard(RulesBoard());
+    // The rules core computes the layer afresh; the tiles show it, and only
+    // those whose colour changed get a new look.
+    BlendingSystem->WriteBoard(RefreshRulesBoard());
     const std::vector<TovRayTrace>& traces = BlendingSystem->Layer.Rays;
     size_t next = 0;
     ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) {

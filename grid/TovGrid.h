@@ -93,7 +93,10 @@ private:
     platform::Ref<TovUnit>& CellRef(int x, int y) { return _GridData[Index(x, y)]; }
     template <class F>
     void ForEachLiveUnit(F&& visit);
+    // RulesBoard(), into the board kept for the rebuilds.
+    const TovRulesBoard& RefreshRulesBoard();
 
     // GridData[x, y], x-major.
     std::vector<platform::Ref<TovUnit>> _GridData;
+    TovRulesBoard m_rulesBoard;
 };

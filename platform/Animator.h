@@ -2,9 +2,11 @@
 // Animator: bool, float and trigger parameters. Procedural animations on
 // the same object read them every frame; a trigger stays set until an
 // animation consumes it.
+#include <algorithm>
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -16,16 +18,28 @@ public:
     bool GetBool(const std::string& name) const;
     void SetFloat(const std::string& name, float value) { m_floats[name] = value; }
     float GetFloat(const std::string& name) const;
-    void SetTrigger(const std::string& name) { m_triggers.insert(name); }
-    void ResetTrigger(const std::string& name) { m_triggers.erase(name); }
-    bool IsTriggerSet(const std::string& name) const { return m_triggers.count(name) != 0; }
+    void SetTrigger(std::string_view name) {
+        if (!IsTriggerSet(name)) m_triggers.emplace_back(name);
+    }
+    void ResetTrigger(std::string_view name) { ConsumeTrigger(name); }
+    bool IsTriggerSet(std::string_view name) const {
+        return std::find(m_triggers.begin(), m_triggers.end(), name) != m_triggers.end();
+    }
     // True once per SetTrigger: the animation that reacts calls this.
-    bool ConsumeTrigger(const std::string& name) { return m_triggers.erase(name) != 0; }
+    bool ConsumeTrigger(std::string_view name) {
+        const auto it = std::find(m_triggers.begin(), m_triggers.end(), name);
+        if (it == m_triggers.end()) return false;
+        // Order does not matter; the list keeps its storage, so setting and
+        // consuming triggers move after move allocates nothing.
+        std::swap(*it, m_triggers.back());
+        m_triggers.pop_back();
+        return true;
+    }
 
 private:
     std::map<std::string, bool> m_bools;
     std::map<std::string, float> m_floats;
-    std::set<std::string> m_triggers;
+    std::vector<std::string> m_triggers;  // the few set at once
 };
 
 }  // namespace platform

@@ -15,7 +15,30 @@ eUnitColor TovColorLayer::GetColor_ByDirection(TovPoint2D p, eUnitDirection dire
 
 void TovColorLayer::Reset() {
     std::fill(tiles_.begin(), tiles_.end(), TovLayerTile{});
+    // The lines' point lists are kept for the next rebuild, so a rebuild of
+    // the same board allocates nothing.
+    for (TovRayTrace& trace : Rays) {
+        trace.points.clear();
+        spareRays_.push_back(std::move(trace));
+    }
     Rays.clear();
+}
+
+std::vector<TovPoint2D>& TovColorLayer::AddRay(TovPoint2D source, int rayIndex, eUnitColor color) {
+    if (spareRays_.empty()) {
+        Rays.push_back({source, rayIndex, color, {}});
+    } else {
+        Rays.push_back(std::move(spareRays_.back()));
+        spareRays_.pop_back();
+        Rays.back().source = source;
+        Rays.back().rayIndex = rayIndex;
+        Rays.back().RayColor = color;
+    }
+    return Rays.back().points;
+}
+
+bool operator==(const TovColorLayer& a, const TovColorLayer& b) {
+    return a.sizeX_ == b.sizeX_ && a.sizeY_ == b.sizeY_ && a.tiles_ == b.tiles_ && a.Rays == b.Rays;
 }
 
 namespace rules {
@@ -163,10 +186,7 @@ void EmitFrom(TovColorLayer& layer, TovPoint2D p, const TovUnitInfo& info, bool 
             for (int k = 0; k < 4; ++k) {
                 const C color = eachOwn ? info.MultipleColors[static_cast<size_t>(k)] : info.UnitColor;
                 std::vector<TovPoint2D>* points = nullptr;
-                if (lines) {
-                    layer.Rays.push_back({p, k, color, {}});
-                    points = &layer.Rays.back().points;
-                }
+                if (lines) points = &layer.AddRay(p, k, color);
                 TraceRay(layer, p, info.RayDirs[static_cast<size_t>(k)], color, points, 0);
             }
             SetOwnColor(layer, p, info.UnitColor);

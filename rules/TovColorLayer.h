@@ -57,14 +57,18 @@ public:
     // The lines of every ray source, in scan order, four per source (ray 0..3);
     // filled only when the rebuild was asked to record rays.
     std::vector<TovRayTrace> Rays;
+    // Appends a line and returns its (empty) point list.
+    std::vector<TovPoint2D>& AddRay(TovPoint2D source, int rayIndex, eUnitColor color);
 
-    friend bool operator==(const TovColorLayer&, const TovColorLayer&) = default;
+    // Equal tiles and lines (the spare storage does not count).
+    friend bool operator==(const TovColorLayer&, const TovColorLayer&);
 
 private:
     size_t Index(TovPoint2D p) const { return static_cast<size_t>(p.x) * static_cast<size_t>(sizeY_) + p.y; }
     int32_t sizeX_ = 0;
     int32_t sizeY_ = 0;
     std::vector<TovLayerTile> tiles_;  // x-major
+    std::vector<TovRayTrace> spareRays_;  // lines of earlier rebuilds, for their storage
 };
 
 // What the completion test found.

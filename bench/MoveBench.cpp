@@ -1,0 +1,111 @@
+// A move on every shipped stage, in the real main scene with the game's own
+// templates: the colour rebuild and the completion check that every swap and
+// turn causes, beside a floor loop that only visits each painted cell once.
+// Heap allocations are counted over the moves alone, with a frame run
+// between two moves as in real play (animations consume their triggers).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameSettings.h"
+#include "app/TovProcess.h"
+#include "bench/HeapCounter.h"
+#include "content/Content.h"
+#include "grid/TovGrid.h"
+#include "platform/Engine.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kStreamingAssets = fs::path(BLOOMLIGHT_BINARY_DIR) / "data" / "StreamingAssets";
+
+int CountStages() {
+    int count = 0;
+    std::error_code ec;
+    while (fs::exists(kStreamingAssets / ("Stage_" + std::to_string(count + 1) + ".tvp"), ec)) ++count;
+    return count;
+}
+
+// The main scene with stage `index` loaded and settled.
+struct StageInPlay {
+    platform::HeadlessHost host;
+    TovGrid* grid = nullptr;
+
+    bool Start(int index, int stages) {
+        auto& engine = host.engine();
+        engine.application().streamingAssetsPath = kStreamingAssets.string();
+        engine.application().runtimePlatform = platform::RuntimePlatform::LinuxPlayer;
+        engine.prefs().SetInt("IsStageDataExist", 1);
+        engine.prefs().SetInt("LastStageIndex", index);
+        GameSettings settings;
+        settings.ExecuteMode = eExecMode::Game;
+        settings.Platform = ePlatform::NonSteamPC;
+        settings.StageIndexMax = stages;
+        content::RegisterContent(engine, settings);
+        if (!engine.LoadSceneNow("MainScene") || !TovProcess::Instance) return false;
+        host.StepFrames(120);
+        grid = engine.FindObjectOfType<TovGrid>();
+        return grid != nullptr;
+    }
+    void Move() {
+        grid->WriteToBlendingSystem();
+        grid->CheckAllUnitComplete();
+    }
+    // Visits every painted cell once: what showing a layer costs at the least.
+    int PaintedCells() const {
+        const TovColorLayer& layer = grid->BlendingSystem->Layer;
+        int painted = 0;
+        for (int x = 0; x < layer.SizeX(); ++x)
+            for (int y = 0; y < layer.SizeY(); ++y) painted += layer.Tile({x, y}).Color != eUnitColor::None;
+        return painted;
+    }
+};
+
+template <class Run>
+double NanosecondsPerRun(Run run) {
+    const auto start = std::chrono::steady_clock::now();
+    long rounds = 0;
+    do {
+        for (int i = 0; i < 64; ++i) run();
+        rounds += 64;
+    } while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100));
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / double(rounds);
+}
+
+void BM_MoveOnShippedStage(benchmark::State& state) {
+    const int stages = CountStages();
+    const int index = static_cast<int>(state.range(0));
+    if (index > stages) {
+        state.SkipWithError("no such shipped stage in the build's data/StreamingAssets");
+        return;
+    }
+    StageInPlay play;
+    if (!play.Start(index, stages)) {
+        state.SkipWithError("the stage did not load");
+        return;
+    }
+    for (auto _ : state) play.Move();
+
+    // Real play: a frame between moves, the allocations of the moves counted.
+    long allocations = 0;
+    constexpr int kMoves = 50;
+    for (int i = 0; i < kMoves; ++i) {
+        play.host.Step();
+        const long before = HeapAllocationCount();
+        play.Move();
+        allocations += HeapAllocationCount() - before;
+    }
+    const double moveNs = NanosecondsPerRun([&] { play.Move(); });
+    const double floorNs = NanosecondsPerRun([&] { benchmark::DoNotOptimize(play.PaintedCells()); });
+    state.counters["painted_cells"] = play.PaintedCells();
+    state.counters["heap_allocs_per_move"] = double(allocations) / kMoves;
+    state.counters["x_floor_loop"] = floorNs > 0 ? moveNs / floorNs : 0;
+}
+BENCHMARK(BM_MoveOnShippedStage)->DenseRange(1, 16);
+
+}  // namespace
