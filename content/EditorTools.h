@@ -5,6 +5,7 @@
 class TovCamera;
 class TovEditorManager;
 class TovGrid;
+class TovInput_Create;
 class TovTopUI;
 class TovUIFolding;
 class TovUserInput;
@@ -16,4 +17,6 @@ void BuildEditorTools(platform::Engine& engine, TovGrid* grid, TovCamera* camera
                       TovEditorManager* editor);
 // The command bar's panel (content/EditorCommandBar.cpp).
 TovUIFolding* BuildCommandBar(platform::Engine& engine, TovTopUI& bar);
+// The unit palette's panel with the colour picker (content/EditorPalette.cpp).
+TovUIFolding* BuildPalette(platform::Engine& engine, TovInput_Create* create, TovTopUI& bar);
 }  // namespace content

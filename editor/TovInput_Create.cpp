@@ -2,6 +2,7 @@
 
 #include "editor/TovInput_Select.h"
 #include "editor/TovTopUI.h"
+#include "editor/TovUIUnitSelect.h"
 #include "grid/TovGrid.h"
 #include "grid/TovPickingPlane.h"
 #include "input/TovUserInput.h"
@@ -41,6 +42,10 @@ void TovInput_Create::CheckLeftClick() {
                     plane->CreateUnit_MainGrid_Force(plane->GetMainGridPos(hit->point), NowCreateUnitInfo, true);
                 else
                     plane->CreateUnit_Editor(hit->point, NowCreateUnitInfo, m_SizeX, m_SizeY);
+                if (m_UnitSelectUI) {
+                    m_UnitSelectUI->CloseColorPickWindow();
+                    m_UnitSelectUI->CloseAllVariations();
+                }
                 if (plane->Grid) plane->Grid->WriteToBlendingSystem();
             }
         }

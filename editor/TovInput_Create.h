@@ -17,6 +17,7 @@
 #include "units/UnitTypes.h"
 
 class TovTopUI;
+class TovUIUnitSelect;
 class TovUserInput;
 
 class TovInput_Create : public platform::Component {
@@ -31,6 +32,7 @@ public:
     platform::Ray m_LeftClickRay{};
     platform::RaycastHit m_LeftClickHit{};
     platform::Ref<TovTopUI> m_TopUI;
+    platform::Ref<TovUIUnitSelect> m_UnitSelectUI;  // the palette; set by the palette when it starts
 
     // What placement creates, and the direction remembered per kind; both
     // live for the whole run and survive mode switches. Its UnitColor is not
