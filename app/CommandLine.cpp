@@ -50,7 +50,7 @@ std::string UsageText() {
            "  --data DIR          folder holding StreamingAssets (default: data beside the program,\n"
            "                      or ../share/games/bloomlight from its folder when installed)\n"
            "  --prefs FILE        preferences file (default: $XDG_CONFIG_HOME/bloomlight/prefs)\n"
-           "  --window WxH        window size in pixels (default 1280x720)\n"
+           "  --window WxH        window size in pixels (default: as last left, else 1280x720)\n"
            "  --fullscreen        start full screen\n"
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
@@ -100,6 +100,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--window") {
             if (!value(text) || !ParseWindowSize(text, options.windowWidth, options.windowHeight))
                 return fail("--window needs a size such as 1280x720 (64 to 16384 pixels each way)");
+            options.windowSizeGiven = true;
         } else if (arg == "--frames") {
             if (!value(text) || !ParseInt(text, options.frames, 1, 1000000000))
                 return fail("--frames needs a positive number");

@@ -10,6 +10,7 @@ struct LaunchOptions {
     GameSettings settings;
     int windowWidth = 1280;
     int windowHeight = 720;
+    bool windowSizeGiven = false;  // --window given: it wins over the size the player left the game with
     bool fullScreen = false;
     long frames = 0;  // 0: run until the window closes
     std::string screenshotPath;

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "ui/TovPlayerSettings.h"
 #include "ui/TovUIInGame.h"
 #include "ui/TovUIOnOffButton.h"
 #include "ui/TovUIScreenButton.h"
@@ -58,10 +59,11 @@ TovUIScreenButton* AddButton(platform::GameObject& parent, const char* name, con
 
 // A toggle of two round buttons in one place; a click on either flips it.
 TovUIOnOffButton* AddToggle(platform::GameObject& parent, const char* name, const char* onSprite, const char* offSprite,
-                            UiLayout layout, float cornerRadius) {
+                            const char* settingKey, UiLayout layout, float cornerRadius) {
     platform::GameObject* object = AddObject(parent, name);
     auto* toggle = object->AddComponent<TovUIOnOffButton>();
-    toggle->OnOffFlag = true;  // both effects and music start switched on
+    // Each toggle starts as the player last left it (switched on the first time).
+    toggle->OnOffFlag = player_settings::IsSwitchOn(object->engine().prefs(), settingKey);
     const std::string base(name);
     for (bool on : {true, false}) {
         const std::string pieceName = base + (on ? "_On" : "_Off");
@@ -115,8 +117,8 @@ void BuildInGameHud(TovUIInGame& ui) {
         return UiLayout::Anchored(UiAnchor::TopRight, {centre.x + kItem * 0.5f, centre.y + kItem * 0.5f}, {kItem, kItem});
     };
     constexpr float kRound = kItem * 0.5f;
-    ui.SoundOnOffButton = AddToggle(root, "SoundOnOffButton", "Sound_On", "Sound_Off", ringSlot(0), kRound);
-    ui.BGMOnOffButton = AddToggle(root, "BGMOnOffButton", "Music_On", "Music_Off", ringSlot(1), kRound);
+    ui.SoundOnOffButton = AddToggle(root, "SoundOnOffButton", "Sound_On", "Sound_Off", player_settings::kSoundOnKey, ringSlot(0), kRound);
+    ui.BGMOnOffButton = AddToggle(root, "BGMOnOffButton", "Music_On", "Music_Off", player_settings::kMusicOnKey, ringSlot(1), kRound);
     ui.ReloadButton = &AddButton(root, "ReloadButton", "Reload", ringSlot(2), kAmber, kRound,
                                  [](TovUIInGame& u) { u.OnClickReload(); }, ui)
                            ->gameObject();

@@ -25,6 +25,7 @@
 #include "platform/InstallPaths.h"
 #include "platform/desktop/DesktopHost.h"
 #include "ui/SceneNames.h"
+#include "ui/TovPlayerSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +119,14 @@ void ReportFrameStats(const platform::DesktopHost& desktop) {
                  desktop.framesDrawn());
 }
 
+// A window the player resized is opened at that size next time; a full-screen
+// game leaves the remembered size as it was.
+void RememberResizedWindow(platform::Engine& engine, const platform::HostOptions& host) {
+    const platform::Screen& screen = engine.screen();
+    if (screen.fullScreen || (screen.width == host.width && screen.height == host.height)) return;
+    player_settings::RememberWindowSize(engine.prefs(), engine.log(), screen.width, screen.height);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +164,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!options.windowSizeGiven) {
+        if (const auto size = player_settings::RememberedWindowSize(engine.prefs())) {
+            options.windowWidth = size->first;
+            options.windowHeight = size->second;
+        }
+    }
     platform::HostOptions host;
     host.width = options.windowWidth;
     host.height = options.windowHeight;
@@ -179,6 +194,7 @@ int main(int argc, char** argv) {
                         : straightIn       ? scenes::kMainScene
                                            : scenes::kLogoScene);
     const int status = desktop.Run(host);
+    RememberResizedWindow(engine, host);
     if (status != 0) std::cerr << desktop.error() << "\n";
     if (options.settings.IsDevBuild) ReportFrameStats(desktop);
     return status;

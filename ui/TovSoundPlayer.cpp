@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "rules/TovUnitKindTraits.h"
+#include "ui/TovPlayerSettings.h"
 
 TovSoundPlayer* TovSoundPlayer::EnsureInstance(platform::Engine& engine) {
     if (Instance) return Instance;
@@ -14,8 +15,9 @@ TovSoundPlayer* TovSoundPlayer::EnsureInstance(platform::Engine& engine) {
 
 void TovSoundPlayer::Awake() {
     Instance = this;
-    IsSoundOn = true;
-    IsBGMOn = true;
+    // The switches as the player last left them (both on the first time).
+    IsSoundOn = player_settings::IsSwitchOn(engine().prefs(), player_settings::kSoundOnKey);
+    IsBGMOn = player_settings::IsSwitchOn(engine().prefs(), player_settings::kMusicOnKey);
     // The one player of the run outlives every scene, whoever created it.
     engine().DontDestroyOnLoad(&gameObject());
 }
@@ -25,7 +27,8 @@ void TovSoundPlayer::OnDestroy() {
 }
 
 void TovSoundPlayer::PlayBGM(bool isForce) {
-    if (!BGM) return;
+    // Music switched off stays off, also across scenes and restarts.
+    if (!BGM || !IsBGMOn) return;
     if (isForce || !BGM->isPlaying()) PlayLooped(BGM);
 }
 

@@ -18,7 +18,7 @@ public:
     static inline TovSoundPlayer* Instance = nullptr;
 
     bool IsSoundOn = true;  // effects enabled
-    bool IsBGMOn = true;    // the music switch last chosen; PlayBGM does not consult it
+    bool IsBGMOn = true;    // the music switch last chosen; PlayBGM plays nothing while it is off
     Source BGM;
     Source EndingBGM;
     Source PickUp;

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "services/APIManager.h"
+#include "ui/TovPlayerSettings.h"
 #include "ui/TovScreenEffect.h"
 #include "ui/TovSoundPlayer.h"
 
@@ -210,11 +211,13 @@ void TovUIInGame::OnClickSoundOnOff(bool flag) {
     // The click plays under the old setting: switching effects off still clicks, switching them on is silent.
     PlayClick();
     if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->IsSoundOn = flag;
+    player_settings::RememberSwitch(engine().prefs(), engine().log(), player_settings::kSoundOnKey, flag);
 }
 
 void TovUIInGame::OnClickBGMOnOff(bool flag) {
     PlayClick();
     if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->SetBGMOnOff(flag);
+    player_settings::RememberSwitch(engine().prefs(), engine().log(), player_settings::kMusicOnKey, flag);
 }
 
 void TovUIInGame::OnClickExit() {

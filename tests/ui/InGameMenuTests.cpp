@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/UiRoot.h"
 #include "tests/app/GameFlowFixture.h"
+#include "ui/TovPlayerSettings.h"
 #include "ui/TovUIOnOffButton.h"
 #include "ui/TovUIScreenButton.h"
 #include "ui/TovUIScreenLabel.h"
@@ -372,3 +373,47 @@ TEST_F(InGameMenu, TheEditorShowsNothingOfTheHud) {
 }
 
 }  // namespace
+
+// The switches are the player's: each click is stored at once, and a game
+// started on those preferences begins with the switches as they were left.
+TEST_F(InGameMenu, TheSoundAndMusicSwitchesAreRememberedForTheNextRun) {
+    StartAtStageTwo();
+    ClickOn(&ui->MenuButton->gameObject());
+    platform::Preferences& prefs = host.engine().prefs();
+    EXPECT_FALSE(prefs.HasKey(player_settings::kSoundOnKey)) << "nothing stored before the player chooses";
+    ClickOn(ShownPiece(*ui->SoundOnOffButton));
+    ClickOn(ShownPiece(*ui->BGMOnOffButton));
+    EXPECT_EQ(prefs.GetInt(player_settings::kSoundOnKey, -1), 0);
+    EXPECT_EQ(prefs.GetInt(player_settings::kMusicOnKey, -1), 0);
+    ClickOn(ShownPiece(*ui->SoundOnOffButton));
+    EXPECT_EQ(prefs.GetInt(player_settings::kSoundOnKey, -1), 1);
+    EXPECT_EQ(prefs.GetInt(player_settings::kMusicOnKey, -1), 0);
+}
+
+struct RememberedSwitches {
+    bool soundOn, musicOn;
+};
+
+class InGameMenuRemembered : public InGameMenu, public testing::WithParamInterface<RememberedSwitches> {};
+
+TEST_P(InGameMenuRemembered, AGameStartsWithTheSwitchesAsTheyWereLeft) {
+    const RememberedSwitches c = GetParam();
+    host.engine().prefs().SetInt(player_settings::kSoundOnKey, c.soundOn ? 1 : 0);
+    host.engine().prefs().SetInt(player_settings::kMusicOnKey, c.musicOn ? 1 : 0);
+    StartAtStageTwo();
+    EXPECT_EQ(S::Instance->IsSoundOn, c.soundOn);
+    EXPECT_EQ(S::Instance->IsBGMOn, c.musicOn);
+    EXPECT_EQ(S::Instance->BGM->isPlaying(), c.musicOn) << "music switched off stays silent from the start";
+    EXPECT_EQ(ui->SoundOnOffButton->OnOffFlag, c.soundOn);
+    EXPECT_EQ(ui->BGMOnOffButton->OnOffFlag, c.musicOn);
+    ClickOn(&ui->MenuButton->gameObject());
+    EXPECT_EQ(Shown(ui->SoundOnOffButton->OnButton.get()), c.soundOn);
+    EXPECT_EQ(Shown(ui->BGMOnOffButton->OffButton.get()), !c.musicOn);
+    const int clicks = Played(&S::MenuClick);
+    ClickOn(&ui->MenuButton->gameObject());
+    EXPECT_EQ(Played(&S::MenuClick), clicks + (c.soundOn ? 1 : 0)) << "effects follow the remembered switch";
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, InGameMenuRemembered,
+                         testing::Values(RememberedSwitches{false, false}, RememberedSwitches{true, false},
+                                         RememberedSwitches{false, true}, RememberedSwitches{true, true}));

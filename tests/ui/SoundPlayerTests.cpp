@@ -186,7 +186,9 @@ TEST_F(SoundPlayerTest, WithEffectsOffNoEffectPlaysButTheMusicDoes) {
     EXPECT_EQ(Played(), std::vector<std::string>{ClipOf(&TovSoundPlayer::PickUp)});
 }
 
-TEST_F(SoundPlayerTest, MusicSwitchedOffStaysSilentUntilTheTitleOrGameModeStartsIt) {
+// The switch is remembered across runs, so the title and game mode, which
+// ask for the music, must not bring it back while the player has it off.
+TEST_F(SoundPlayerTest, MusicSwitchedOffStaysSilentEvenWhenTheTitleOrGameModeAsksForIt) {
     for (bool isForce : {true, false}) {
         SCOPED_TRACE(isForce ? "PlayBGM(true)" : "PlayBGM(false)");
         player->SetBGMOnOff(true);
@@ -203,10 +205,16 @@ TEST_F(SoundPlayerTest, MusicSwitchedOffStaysSilentUntilTheTitleOrGameModeStarts
 
         host.audio().ClearRecord();
         player->PlayBGM(isForce);
+        EXPECT_TRUE(Played().empty());
+        EXPECT_FALSE(Playing(&TovSoundPlayer::BGM));
+        EXPECT_FALSE(player->IsBGMOn);
+
+        // Switched on again, the music plays and the title may restart it.
+        player->SetBGMOnOff(true);
+        host.audio().ClearRecord();
+        player->PlayBGM(true);
         EXPECT_EQ(Played(), std::vector<std::string>{ClipOf(&TovSoundPlayer::BGM)});
         EXPECT_TRUE(host.audio().played()[0].loop);
-        EXPECT_TRUE(Playing(&TovSoundPlayer::BGM));
-        EXPECT_FALSE(player->IsBGMOn) << "starting the music leaves the menu's switch as it was";
     }
 }
 
