@@ -115,13 +115,16 @@ const char* Name(Program program) {
     return "";
 }
 
-// Start, one frame, quit: wall time from the spawn to the exit.
+// Start, one frame, quit: wall time from the spawn to the exit. The game's
+// first frame is the board of stage 1 (--no-intro), its heaviest start.
 void BM_FirstFrame(benchmark::State& state, Program program) {
     if (!HaveDisplay(state)) return;
     double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const pid_t pid = Start(program, {"--frames", "1"});
+        std::vector<std::string> args{"--frames", "1"};
+        if (program != Program::EmptyWindow) args.push_back("--no-intro");
+        const pid_t pid = Start(program, args);
         int status = 0;
         if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the program did not start and end cleanly");
@@ -139,7 +142,9 @@ void BM_IdleCpu(benchmark::State& state, Program program) {
     if (!HaveDisplay(state)) return;
     double total = 0;
     for (auto _ : state) {
-        const pid_t pid = Start(program, {});
+        // The game rests on the board of stage 1 (the title's garden moves).
+        const pid_t pid = Start(program, program == Program::EmptyWindow ? std::vector<std::string>{}
+                                                                         : std::vector<std::string>{"--no-intro"});
         if (pid < 0) {
             state.SkipWithError("the program did not start");
             return;
