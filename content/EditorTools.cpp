@@ -76,6 +76,8 @@ void BuildEditorTools(platform::Engine& engine, TovGrid* grid, TovCamera* camera
     if (editor) {
         editor->UserInput = userInput;
         editor->TopUIFold = top;
+        editor->RightUIFold = BuildEnvironmentPanel(engine, camera, *bar);
+        editor->BottomUIFold = BuildStatusPanel(engine, *bar);
         editor->LeftUIFold = BuildPalette(engine, userInput ? userInput->gameObject().GetComponent<TovInput_Create>() : nullptr, *bar);
     }
 }

@@ -19,4 +19,7 @@ void BuildEditorTools(platform::Engine& engine, TovGrid* grid, TovCamera* camera
 TovUIFolding* BuildCommandBar(platform::Engine& engine, TovTopUI& bar);
 // The unit palette's panel with the colour picker (content/EditorPalette.cpp).
 TovUIFolding* BuildPalette(platform::Engine& engine, TovInput_Create* create, TovTopUI& bar);
+// The environment panel and the status bar (content/EditorSidePanels.cpp).
+TovUIFolding* BuildEnvironmentPanel(platform::Engine& engine, TovCamera* camera, TovTopUI& bar);
+TovUIFolding* BuildStatusPanel(platform::Engine& engine, TovTopUI& bar);
 }  // namespace content
