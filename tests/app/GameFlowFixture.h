@@ -22,6 +22,7 @@
 #include "progress/TovStageManager.h"
 #include "stagedata/StageRecords.h"
 #include "stagedata/TovDataHandler_V3.h"
+#include "tests/StepUntil.h"
 #include "ui/TovScreenEffect.h"
 #include "ui/TovSoundPlayer.h"
 #include "ui/TovUIInGame.h"
@@ -143,8 +144,14 @@ protected:
     }
     // Runs until the swap that has started has ended.
     void FinishSwap() {
-        for (int i = 0; i < 120 && input->NowInputMode == eInputMode::eBlocked && gm->GameState == eGameState::Playing; ++i)
-            host.Step();
+        EXPECT_TRUE(test_support::StepUntil(
+            host, [&] { return input->NowInputMode != eInputMode::eBlocked || gm->GameState != eGameState::Playing; },
+            2, "the swap to end"));
+    }
+    // Runs until the game has judged the stage (the clear check leaves Playing).
+    ::testing::AssertionResult StepUntilJudged() {
+        return test_support::StepUntil(host, [&] { return gm->GameState != eGameState::Playing; }, 10,
+                                       "the stage to leave the Playing state");
     }
 
     // Effects played so far, by their source on the sound player.

@@ -247,7 +247,7 @@ TEST_F(GameFlow, TheClearSequenceRecordsWaitsAndLeadsOnBehindTheCurtain) {
     FinishSwap();
     EXPECT_TRUE(grid->IsCompleteAllUnits);
     EXPECT_EQ(gm->GameState, eGameState::Playing);
-    while (gm->GameState == eGameState::Playing) host.Step();
+    ASSERT_TRUE(StepUntilJudged());
     const double detectedAt = host.engine().time().time;
     const float clearTime = static_cast<float>(host.engine().time().fixedTime) - gm->StartedTime;
 
@@ -307,7 +307,7 @@ TEST_F(GameFlow, ClearingTheLastStageEndsTheGameSixSecondsLater) {
     SetStage(2, stages::CompleteOnLoad());
     SetSavedStage(2);
     Start(2);
-    while (gm->GameState == eGameState::Playing) host.Step();
+    ASSERT_TRUE(StepUntilJudged());
     const double detectedAt = host.engine().time().time;
     TovUIInGame* ui = TovUIInGame::Instance;
     host.RunFor(5.9);
@@ -419,7 +419,8 @@ TEST_F(GameFlow, ANextStageThatCannotBeReadStillLiftsTheCurtain) {
     Tap(0, 0);
     Tap(5, 4);
     FinishSwap();
-    while (!ui->TouchToNextStage->activeSelf()) host.Step();
+    ASSERT_TRUE(test_support::StepUntil(host, [&] { return ui->TouchToNextStage->activeSelf(); }, 10,
+                                        "the invitation to the next stage"));
     host.Click(640, 360);
     host.RunFor(1.1);  // the curtain is down and the load has failed
     EXPECT_TRUE(host.LogContains("LoadStage() : stage 2 could not be read : "));
@@ -481,7 +482,7 @@ TEST_F(GameFlow, StageArrowsFollowTheGatesWhileTheMenuIsOpen) {
     ui->OpenMenu(true);
     gm->GoToStage(nullptr, 1);
     EXPECT_EQ(arrows(), std::make_pair(false, true));  // from stage 1: the last stage is not cleared
-    while (gm->GameState == eGameState::Playing) host.Step();
+    ASSERT_TRUE(StepUntilJudged());
     EXPECT_EQ(arrows(), std::make_pair(false, false));
     EXPECT_FALSE(ui->IsMenuAndStageIndexShown);
     gm->GoToNextStage(nullptr);
@@ -498,7 +499,7 @@ TEST_F(GameFlow, AClearChecksTheStageClearAchievementsWhereTheyAreReported) {
         Start(1, platform);
         RecordingAchievement* achievements = ReplaceAchievements(host.engine());
         gm->GoToStage(nullptr, 1);
-        while (gm->GameState == eGameState::Playing) host.Step();
+        ASSERT_TRUE(StepUntilJudged());
         if (!PlatformReportsAchievements(platform)) {
             EXPECT_TRUE(achievements->checks.empty());
             continue;
@@ -523,7 +524,7 @@ TEST_F(GameFlow, AStageLoadedDuringTheClearWaitsEndsTheSequence) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         gm->GoToStage(nullptr, 2);  // the last stage, complete at once
-        while (gm->GameState == eGameState::Playing) host.Step();
+        ASSERT_TRUE(StepUntilJudged());
         host.RunFor(c.loadAfter);
         gm->GoToStage(nullptr, 1);
         host.RunFor(7.0);
@@ -536,7 +537,7 @@ TEST_F(GameFlow, AStageLoadedDuringTheClearWaitsEndsTheSequence) {
     // Stage 1 is not the last: its sequence would have shown the target.
     SetStage(1, stages::CompleteOnLoad());
     gm->GoToStage(nullptr, 1);
-    while (gm->GameState == eGameState::Playing) host.Step();
+    ASSERT_TRUE(StepUntilJudged());
     host.RunFor(0.5);
     SetStage(1, stages::Playground());
     gm->GoToStage(nullptr, 1);

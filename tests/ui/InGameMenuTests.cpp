@@ -249,7 +249,7 @@ TEST_F(InGameMenu, AfterAClearNothingOfTheHudShowsEvenWhenTheBackKeyClosesTheMen
     ui = TovUIInGame::Instance;
     ClickOn(&ui->MenuButton->gameObject());
     gm->GoToStage(nullptr, 2);
-    while (gm->GameState == eGameState::Playing) host.Step();
+    ASSERT_TRUE(StepUntilJudged());
     auto nothingShown = [&] {
         EXPECT_FALSE(Shown(ui->StageIndex));
         EXPECT_FALSE(Shown(ui->MenuButton));
