@@ -31,6 +31,7 @@
 #include "platform/UiLabel.h"
 #include "platform/headless/HeadlessHost.h"
 #include "rules/TovMove.h"
+#include "tests/RequiredTools.h"
 #include "tests/e2e/PixelColours.h"
 #include "tests/e2e/PlayStageOneDisplay.h"
 #include "ui/TovUIInGame.h"
@@ -306,7 +307,7 @@ int ChangedPixels(const e2e::Image& a, const e2e::Image& b, const platform::Rect
 class PlayStageOne : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!e2e::HaveXvfbAndXDoTool()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        REQUIRE_TOOL(e2e::HaveXvfbAndXDoTool(), "Xvfb or xdotool is not installed");
         // A folder per test: ctest may run them side by side.
         scratch = fs::path(BLOOMLIGHT_BINARY_DIR) / "test-output" / "PlayStageOne" /
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();

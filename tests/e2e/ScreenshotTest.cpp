@@ -42,7 +42,7 @@ std::pair<int, int> InGamePixel(Vector3 world, int width, int height) {
 }  // namespace
 
 TEST(EndToEnd, DevBuildDrawsTheBoardAndTheLogStrip) {
-    if (!e2e::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    REQUIRE_TOOL(e2e::HaveXvfb(), "xvfb-run is not installed");
     const auto shot = e2e::ArtefactFolder() / "foundation-dev.png";
     std::filesystem::remove(shot);
     ASSERT_EQ(e2e::RunGame("--no-intro --dev --frames 120 --screenshot " + shot.string()), 0);
@@ -69,7 +69,7 @@ TEST(EndToEnd, DevBuildDrawsTheBoardAndTheLogStrip) {
 }
 
 TEST(EndToEnd, ReleaseBuildShowsNoLogAndBadFlagsExitWithUsage) {
-    if (!e2e::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    REQUIRE_TOOL(e2e::HaveXvfb(), "xvfb-run is not installed");
     const auto shot = e2e::ArtefactFolder() / "foundation-release.png";
     ASSERT_EQ(e2e::RunGame("--no-intro --frames 30 --screenshot " + shot.string()), 0);
     const e2e::Image image = e2e::LoadPng(shot);

@@ -81,7 +81,7 @@ public:
 };
 
 TEST(EndToEnd, UnitShowcaseDrawsPaintedCellsAndBloomedFlowersWhereTheSceneHasThem) {
-    if (!e2e::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    REQUIRE_TOOL(e2e::HaveXvfb(), "xvfb-run is not installed");
 
     ShowcaseModel model;
     ASSERT_NE(model.grid, nullptr);
@@ -196,9 +196,9 @@ TEST(EndToEnd, UnitShowcaseDrawsPaintedCellsAndBloomedFlowersWhereTheSceneHasThe
 }
 
 TEST(EndToEnd, ShowcaseFlagIsListedInTheUsage) {
-    if (!e2e::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    REQUIRE_TOOL(e2e::HaveXvfb(), "xvfb-run is not installed");
     ASSERT_EQ(e2e::RunGame("--help"), 0);
-    std::ifstream in(e2e::ArtefactFolder() / "last-run.log");
+    std::ifstream in(e2e::LastRunLog());
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("--showcase"), std::string::npos) << text;
 }

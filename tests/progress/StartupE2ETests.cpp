@@ -14,7 +14,7 @@ const std::vector<uint8_t> kDamaged = {'b', 'l', 'o', 'o', 'm', 0, 0xff, '\n'};
 class DamagedAtStartUp : public ScratchDirTest {
 protected:
     void SetUp() override {
-        if (!e2e::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        REQUIRE_TOOL(e2e::HaveXvfb(), "xvfb-run is not installed");
         ScratchDirTest::SetUp();
     }
     void TearDown() override {
