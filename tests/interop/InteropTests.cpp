@@ -1,6 +1,7 @@
 // Interoperability of the stage and save file serializer with an independent
 // implementation of the format: Mono's BinaryFormatter, driven by the peer
-// program in tests/interop/peer/. Skipped when mcs or mono is not installed.
+// program in tests/interop/peer/. Skipped when mcs or mono is not installed
+// (failed under CI=true).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "stagedata/StageRecords.h"
 #include "stagedata/nrbf/Nrbf.h"
+#include "tests/RequiredTools.h"
 #include "tests/interop/MonoPeer.h"
 #include "tests/stagedata/nrbf/NrbfTestSupport.h"
 
@@ -59,10 +61,12 @@ protected:
         const auto folder = interop::MakePeerFolder("nrbf-interop");
         if (!folder) return;
         dir_ = *folder;
-        if (!interop::CompilePeer("tests/interop/peer/NrbfPeer.cs", peer())) {
+        const auto compiled = interop::CompiledPeer("tests/interop/peer/NrbfPeer.cs");
+        if (!compiled) {
             setupError_ = "the peer does not compile";
             return;
         }
+        peer_ = compiled->string();
         for (const RootClass& root : kRoots)
             if (!interop::RunCommand("mono " + peer() + " write " + dir_.string() + " " + root.name + " 1 " +
                      std::to_string(root.seeds))) {
@@ -79,11 +83,12 @@ protected:
     }
 
     void SetUp() override {
-        if (dir_.empty()) GTEST_SKIP() << "mcs and mono are needed for the interop tests";
+        REQUIRE_TOOL(interop::HaveMono(), "mcs and mono are needed for the interop tests");
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder for the peer's files";
         ASSERT_TRUE(setupError_.empty()) << setupError_;
     }
 
-    static std::string peer() { return (dir_ / "NrbfPeer.exe").string(); }
+    static const std::string& peer() { return peer_; }
     static fs::path stem(const RootClass& root, int seed) {
         return dir_ / (std::string(root.name) + "_" + std::to_string(seed));
     }
@@ -110,12 +115,12 @@ protected:
         return dumps;
     }
 
-    static fs::path dir_;
-    static std::string setupError_;
+    static fs::path dir_;  // the files the peer writes and reads
+    static std::string peer_, setupError_;
 };
 
 fs::path NrbfInterop::dir_;
-std::string NrbfInterop::setupError_;
+std::string NrbfInterop::peer_, NrbfInterop::setupError_;
 
 TEST_F(NrbfInterop, ReadsMonoFilesAndRewritesThemByteForByte) {
     int files = 0;

@@ -9,13 +9,16 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 namespace interop {
 
 inline bool HasCommand(const char* name) {
     return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// mcs compiles the peers and mono runs them; without both the tests skip.
+// mcs compiles the peers and mono runs them; without both the tests skip
+// (under CI=true they fail, see tests/RequiredTools.h).
 inline bool HaveMono() { return HasCommand("mcs") && HasCommand("mono"); }
 
 // A shell command's standard output, or nothing when it fails.
@@ -35,10 +38,27 @@ inline std::optional<std::filesystem::path> MakePeerFolder(const std::string& pr
     return std::filesystem::path(pattern);
 }
 
-// Compiles a peer from the source tree (`source` relative to it) into `exe`.
-inline bool CompilePeer(const std::string& source, const std::string& exe) {
-    return RunCommand("mcs -nologo -out:" + exe + " " + std::string(BLOOMLIGHT_SOURCE_DIR) + "/" + source + " 2>&1")
-        .has_value();
+// The compiled peer of `source` (a .cs file, relative to the source tree),
+// or nothing when it does not compile. ctest compiles every peer once per run
+// into the build's mono-peers folder (the MonoPeers fixture,
+// tests/interop/CompilePeers.cmake); a test run outside ctest compiles a
+// missing or outdated one here, through a temporary file so that no reader
+// ever sees half a program.
+inline std::optional<std::filesystem::path> CompiledPeer(const std::string& source) {
+    namespace fs = std::filesystem;
+    const fs::path cs = fs::path(BLOOMLIGHT_SOURCE_DIR) / source;
+    const fs::path folder = fs::path(BLOOMLIGHT_BINARY_DIR) / "mono-peers";
+    const fs::path exe = folder / (cs.stem().string() + ".exe");
+    std::error_code ec;
+    if (fs::exists(exe, ec) && fs::last_write_time(exe, ec) >= fs::last_write_time(cs, ec)) return exe;
+    // The assembly takes its name from the file mcs writes: a folder of its own, not a file name.
+    const fs::path partial = folder / (".partial-" + std::to_string(getpid()));
+    fs::create_directories(partial, ec);
+    const fs::path built = partial / exe.filename();
+    if (RunCommand("mcs -nologo -out:" + built.string() + " " + cs.string() + " 2>&1")) fs::rename(built, exe, ec);
+    const bool ok = !ec && fs::exists(exe, ec);
+    fs::remove_all(partial, ec);
+    return ok ? std::optional(exe) : std::nullopt;
 }
 
 }  // namespace interop

@@ -1,13 +1,15 @@
 // The save file against an independent implementation of its format: Mono's
 // BinaryFormatter with the game's own classes (tests/progress/peer/SavePeer.cs).
 // Saves Mono writes load at start-up as the records they hold; saves the game
-// writes read back in Mono as the same records. Skipped without mcs and mono.
+// writes read back in Mono as the same records. Skipped without mcs and mono
+// (failed under CI=true).
 #include <array>
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "tests/RequiredTools.h"
 #include "tests/interop/MonoPeer.h"
 #include "tests/progress/ProgressTestSupport.h"
 
@@ -28,9 +30,13 @@ protected:
         const auto folder = interop::MakePeerFolder("bloomlight-save-peer");
         if (!folder) return;
         peerDir_ = *folder;
-        if (!interop::CompilePeer("tests/progress/peer/SavePeer.cs", Peer()))
+        const auto compiled = interop::CompiledPeer("tests/progress/peer/SavePeer.cs");
+        if (!compiled) {
             setupError_ = "the save peer does not compile";
-        else if (!RunCommand("mono " + Peer() + " write " + peerDir_.string()))
+            return;
+        }
+        peer_ = compiled->string();
+        if (!RunCommand("mono " + Peer() + " write " + peerDir_.string()))
             setupError_ = "the save peer failed to write its saves";
     }
     static void TearDownTestSuite() {
@@ -39,22 +45,25 @@ protected:
         peerDir_.clear();
     }
     void SetUp() override {
-        if (peerDir_.empty()) GTEST_SKIP() << "mcs and mono are needed for the save interop tests";
+        REQUIRE_TOOL(interop::HaveMono(), "mcs and mono are needed for the save interop tests");
+        ASSERT_FALSE(peerDir_.empty()) << "no temporary folder for the peer's files";
         ASSERT_TRUE(setupError_.empty()) << setupError_;
         ScratchDirTest::SetUp();
+        inScratch_ = true;
     }
     void TearDown() override {
-        if (!peerDir_.empty()) ScratchDirTest::TearDown();
+        if (inScratch_) ScratchDirTest::TearDown();
     }
 
-    static std::string Peer() { return (peerDir_ / "SavePeer.exe").string(); }
+    static const std::string& Peer() { return peer_; }
 
-    static fs::path peerDir_;
-    static std::string setupError_;
+    static fs::path peerDir_;  // the saves the peer writes
+    static std::string peer_, setupError_;
+    bool inScratch_ = false;
 };
 
 fs::path SaveInterop::peerDir_;
-std::string SaveInterop::setupError_;
+std::string SaveInterop::peer_, SaveInterop::setupError_;
 
 // What a game of `stages` holds after loading a save that Mono describes as
 // `monoText`: the save's records where it has them, fresh records elsewhere.
