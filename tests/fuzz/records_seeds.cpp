@@ -1,7 +1,7 @@
 // Writes seed inputs for records_fuzz into a folder: a save file with a few
 // cleared stages, hostile stage files (a huge empty board, cameras that show
 // nothing) and preferences texts, well formed and damaged. Stage seeds of the
-// shipped stages come from the built stage files (see run_records.sh).
+// shipped stages join them from the build (see CMakeLists.txt).
 
 #include <cmath>
 #include <cstdio>

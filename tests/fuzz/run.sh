@@ -1,35 +1,36 @@
 #!/bin/sh
-# Builds the serializer's fuzz target with libFuzzer, ASan and UBSan, seeds a
-# corpus (our own streams, plus Mono-written ones when mcs and mono exist)
-# and fuzzes for a bounded time.
-# The built stage files of BUILD_DIR join the corpus.
-#   tests/fuzz/run.sh [SECONDS] [WORK_DIR] [BUILD_DIR]   defaults: 120, /tmp/nrbf-fuzz, build/test
+# Fuzzes the libFuzzer targets (every NAME_fuzz.cpp the build knows, or the
+# NAMEs given) for SECONDS each, built with clang, ASan and UBSan in a build
+# folder of their own. The corpus grows in BUILD/fuzz/NAME/corpus from run
+# to run; crashes land in BUILD/fuzz/NAME/findings.
+#   tests/fuzz/run.sh [SECONDS] [NAME...]     e.g. tests/fuzz/run.sh 600 nrbf_fuzz
+#   BUILD_DIR (default build/fuzz), JOBS (default: the number of cores)
 set -eu
-SECONDS_TO_RUN=${1:-120}
-WORK=${2:-/tmp/nrbf-fuzz}
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD=${3:-$ROOT/build/test}
-CXX=${CXX:-clang++}
-FLAGS="-std=c++20 -g -O1 -fno-omit-frame-pointer -I$ROOT"
-SOURCES="$ROOT/stagedata/nrbf/*.cpp $ROOT/tests/stagedata/nrbf/NrbfTestSupport.cpp"
+seconds=${1:-120}
+[ $# -gt 0 ] && shift
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${BUILD_DIR:-$root/build/fuzz}
+jobs=${JOBS:-$(nproc)}
+"$root/scripts/setup"
+CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DBLOOMLIGHT_SANITIZE=ON -DBLOOMLIGHT_FUZZ=ON -DBLOOMLIGHT_FUZZ_SECONDS="$seconds" \
+    -DBLOOMLIGHT_DESKTOP=OFF -DBLOOMLIGHT_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
 
-mkdir -p "$WORK/corpus" "$WORK/findings"
-# shellcheck disable=SC2086
-$CXX $FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -o "$WORK/nrbf_fuzz" "$ROOT/tests/fuzz/nrbf_fuzz.cpp" $SOURCES
-# shellcheck disable=SC2086
-$CXX $FLAGS -o "$WORK/nrbf_seeds" "$ROOT/tests/fuzz/nrbf_seeds.cpp" $SOURCES
-"$WORK/nrbf_seeds" "$WORK/corpus"
-for f in "$BUILD"/data/StreamingAssets/*.tvp; do [ -f "$f" ] && cp "$f" "$WORK/corpus/"; done
-
+# Streams written by Mono's BinaryFormatter seed the serializer's target too.
 if command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1; then
-    mcs -nologo -out:"$WORK/NrbfPeer.exe" "$ROOT/tests/interop/peer/NrbfPeer.cs" >/dev/null
-    for root in TovDataHandler_V3 TovDataHandler TovDataHandler_Save NrbfProbe; do
-        mono "$WORK/NrbfPeer.exe" write "$WORK/corpus" "$root" 1 5
+    corpus="$build/fuzz/nrbf_fuzz/corpus"
+    mkdir -p "$corpus"
+    mcs -nologo -out:"$build/fuzz/NrbfPeer.exe" "$root/tests/interop/peer/NrbfPeer.cs" >/dev/null
+    for class in TovDataHandler_V3 TovDataHandler TovDataHandler_Save NrbfProbe; do
+        mono "$build/fuzz/NrbfPeer.exe" write "$corpus" "$class" 1 5
     done
-    rm -f "$WORK/corpus"/*.txt
+    rm -f "$corpus"/*.txt
 fi
 
-"$WORK/nrbf_fuzz" "$WORK/corpus" -max_total_time="$SECONDS_TO_RUN" -max_len=65536 \
-    -rss_limit_mb=2048 -malloc_limit_mb=64 -timeout=10 \
-    -artifact_prefix="$WORK/findings/" -print_final_stats=1
+filter='^Fuzz\.'
+[ $# -gt 0 ] && filter="^Fuzz\\.($(echo "$*" | tr ' ' '|'))\$"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd "$build"
+ctest -L fuzz -R "$filter" -V -j "$jobs"
