@@ -456,9 +456,17 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
     const double idleCpu = game.CpuSeconds().value_or(0) - idleCpu0;
     Note("CPU while idle", 100 * idleCpu, "% of a core");
 
-    e2e::Image lastMove;  // the moment the last move has landed: no flower has opened yet
+    e2e::Image lastMove;  // the moment the last move has landed
+    // Before the last move no flower can be out; once it has landed a slow
+    // build may already be opening them, so this is what a flower is told from.
+    e2e::Image beforeLastMove;
     for (size_t m = 0; m < moves.size(); ++m) {
         SCOPED_TRACE("move " + std::to_string(m + 1));
+        if (m + 1 == moves.size()) {
+            auto now = screen.Capture();
+            ASSERT_TRUE(now) << "nothing to read from the screen";
+            beforeLastMove = std::move(*now);
+        }
         for (size_t t = 0; t + 1 < taps[m].size(); ++t) {
             ASSERT_TRUE(screen.Tap(taps[m][t].first, taps[m][t].second, xlog));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -504,11 +512,11 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
     const int captionBefore = WhitePixels(*shot, caption);
     EXPECT_LT(captionBefore, 100) << "text where the invitation will be";
     // A flower: its stem's green, its petals' colour round the head, and the
-    // head's box no longer as it was when the move landed (the floor behind a
+    // head's box no longer as it was before the last move (the floor behind a
     // flower may share its colour).
     auto flowerShows = [&](const e2e::Image& image, const Flower& f, std::string* why) {
         const FlowerPixels n = CountFlowerPixels(image, f);
-        const int changed = ChangedPixels(lastMove, image, f.head);
+        const int changed = ChangedPixels(beforeLastMove, image, f.head);
         if (why)
             *why = "green " + std::to_string(n.green) + ", petal " + std::to_string(n.petal) + ", changed " +
                    std::to_string(changed);
