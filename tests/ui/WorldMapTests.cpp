@@ -127,7 +127,9 @@ TEST_F(WorldMap, ButtonPlacesFollowTheRowFormula) {
         button.SetPosition(c.stage);
         EXPECT_EQ(button.localPosition(), c.expected);
         EXPECT_EQ(button.transform().localPosition.z, 0);
-        if (c.perRow == 0) EXPECT_EQ(button.NumbersInRow, 10) << "the replacement is kept";
+        if (c.perRow == 0) {
+            EXPECT_EQ(button.NumbersInRow, 10) << "the replacement is kept";
+        }
     }
 }
 
@@ -284,7 +286,9 @@ TEST_F(WorldMap, LongStageListsArePagedAndStayLegibleAtEveryWindowSize) {
             EXPECT_TRUE(inside(card, r)) << "stage " << stage;
             EXPECT_GE(r.width, 32) << "stage " << stage;
             EXPECT_GE(Button(stage).StageIndex->fontSize * host.engine().ui().scale(), 14);
-            if (stage > 1 && stage % 10 != 0) EXPECT_GE(r.x, previous.xMax()) << "stage " << stage;
+            if (stage > 1 && stage % 10 != 0) {
+                EXPECT_GE(r.x, previous.xMax()) << "stage " << stage;
+            }
             previous = r;
         }
         // The wheel turns the pages too.
