@@ -257,6 +257,8 @@ bool GlRenderer::Ready(Program program)
                 m_backdropColumns = m_backdropShader.Uniform("uColumns");
             }
             break;
+        case Program::Count:  // the number of programs, never asked for
+            break;
     }
     if (!built && m_log) m_log->Error("The renderer leaves out what needs a program the driver refused: " + why);
     m_programUsable[index] = built;

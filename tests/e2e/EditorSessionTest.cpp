@@ -91,7 +91,7 @@ public:
 class EditorSession : public ::testing::TestWithParam<ScreenSize> {
 protected:
     void SetUp() override {
-        if (!e2e::HaveXvfbAndXDoTool()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        REQUIRE_TOOL(e2e::HaveXvfbAndXDoTool(), "Xvfb or xdotool is not installed");
         scratch = fs::path(BLOOMLIGHT_BINARY_DIR) / "test-output" / "EditorSession" / SizeName(GetParam());
         fs::remove_all(scratch);
         // The shipped stages, twice: the editor's folder and the one the game plays from.

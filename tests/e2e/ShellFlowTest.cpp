@@ -121,7 +121,7 @@ bool Near(const e2e::Image& image, Point p, const platform::Color& want) {
 class ShellFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!e2e::HaveXvfbAndXDoTool()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        REQUIRE_TOOL(e2e::HaveXvfbAndXDoTool(), "Xvfb or xdotool is not installed");
         scratch = fs::path(BLOOMLIGHT_BINARY_DIR) / "test-output" / "ShellFlow" /
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(scratch);
