@@ -26,7 +26,7 @@ std::string ConsoleOf(const std::string& name, const std::string& args) {
 }
 
 TEST(EndToEnd, ANormalRunKeepsTheConsoleQuietAndADevelopmentBuildEchoesTheLog) {
-    if (!e2e::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    REQUIRE_TOOL(e2e::HaveXvfb(), "xvfb-run is not installed");
     struct Case {
         const char* name;
         const char* args;
@@ -38,9 +38,14 @@ TEST(EndToEnd, ANormalRunKeepsTheConsoleQuietAndADevelopmentBuildEchoesTheLog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string console = ConsoleOf(c.name, c.args);
-        for (const char* line : {"GameManager - ResetGame", "--- CI Scene ---", "Floor.InitializeGrid()"})
-            if (!c.echoes) EXPECT_EQ(console.find(line), std::string::npos) << console;
-        if (c.echoes) EXPECT_NE(console.find("GameManager - ResetGame"), std::string::npos) << console;
+        for (const char* line : {"GameManager - ResetGame", "--- CI Scene ---", "Floor.InitializeGrid()"}) {
+            if (!c.echoes) {
+                EXPECT_EQ(console.find(line), std::string::npos) << console;
+            }
+        }
+        if (c.echoes) {
+            EXPECT_NE(console.find("GameManager - ResetGame"), std::string::npos) << console;
+        }
     }
 }
 

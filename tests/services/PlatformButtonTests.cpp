@@ -48,7 +48,7 @@ TEST_F(PlatformButton, AClearReportsItsStageAndASignInFromTheMenuCatchesUp) {
     EXPECT_TRUE(service->calls.empty()) << "the last sign-in failed: none at start-up";
     // Stage 1 cleared (it is complete as it loads): its achievement and the steps.
     gm->GoToStage(nullptr, 1);
-    while (gm->GameState == eGameState::Playing) host.Step();
+    ASSERT_TRUE(StepUntilJudged());
     EXPECT_EQ(service->calls, (std::vector<std::string>{"UnlockAchievement one", "SetStepsAtLeastAchievement steps 1"}));
     service->calls.clear();
 
