@@ -113,9 +113,9 @@ const std::map<std::string, MonoTimes>& Mono() {
     static const std::map<std::string, MonoTimes> times = [] {
         std::map<std::string, MonoTimes> out;
         if (!interop::HaveMono()) return out;
-        const std::string exe = (ScratchFolder() / "NrbfPeer.exe").string();
-        if (!interop::CompilePeer("tests/interop/peer/NrbfPeer.cs", exe)) return out;
-        std::string command = "mono " + exe + " time " + std::to_string(kMonoBudgetMs);
+        const auto exe = interop::CompiledPeer("tests/interop/peer/NrbfPeer.cs");
+        if (!exe) return out;
+        std::string command = "mono " + exe->string() + " time " + std::to_string(kMonoBudgetMs);
         for (const StageFile& file : Files()) command += " " + file.path.string();
         const auto output = interop::RunCommand(command);
         if (!output) return out;

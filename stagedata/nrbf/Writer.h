@@ -51,7 +51,7 @@ private:
     // Where a value sits, for messages: spelled out only when one is thrown.
     struct Place {
         const ClassObject* object = nullptr;
-        std::string_view member;
+        std::string_view member{};
         const ArrayObject* array = nullptr;
         std::int32_t index = 0;
         std::string text() const;
