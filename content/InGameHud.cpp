@@ -100,6 +100,16 @@ void BuildInGameHud(TovUIInGame& ui) {
     stage->Depth = kHudDepth;
     ui.StageIndex = stage;
 
+    // Beside the badge, the open menu's play helpers: undo first.
+    auto besideBadge = [&](int i) {
+        constexpr float kSize = 62;
+        return UiLayout::Anchored(UiAnchor::TopLeft, {kMargin + 132 + 16 + static_cast<float>(i) * (kSize + 14), -kMargin - 11},
+                                  {kSize, kSize});
+    };
+    ui.UndoButton = &AddButton(root, "UndoButton", "Undo", besideBadge(0), kGreen, 31,
+                               [](TovUIInGame& u) { u.OnClickUndo(); }, ui)
+                         ->gameObject();
+
     // Top-right: the menu button, and the menu's column under it.
     constexpr float kMenuSize = 84;
     ui.MenuButton = AddButton(root, "MenuButton", "Menu",

@@ -117,6 +117,9 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     inputInGame->OnClickMenuCancel = [ui = platform::Ref<TovUIInGame>(inGameUI)] {
         if (ui) ui->OnClickMenuCancel();
     };
+    inGameUI->UndoMove = [play = platform::Ref<TovInput_InGame>(inputInGame)] {
+        if (play) play->UndoLastMove();
+    };
 
     platform::GameObject* editorObject = engine.CreateObject("EditorManager");
     auto* editor = editorObject->AddComponent<TovEditorManager>();

@@ -43,6 +43,7 @@ bool TovInput_InGame::AllowedOnBoard(const TovMove& move) const {
 }
 
 void TovInput_InGame::Reset() {
+    m_PlayedMoves.clear();
     Unselect();
     FirstSelectedUnit.Reset();
     SecondSelectedUnit.Reset();
@@ -77,6 +78,7 @@ bool TovInput_InGame::Check_Select(TovUnit*& selectedUnit) {
 
 void TovInput_InGame::Check_UnitPicking() {
     const platform::Input& input = engine().input();
+    CheckUndoShortcut();
     if (!input.GetMouseButtonUp(0)) return;  // a finished tap only
     const platform::Vector3 pointer = PointerPosition(input);
     if (engine().ui().RaycastAt({pointer.x, pointer.y})) {
@@ -115,6 +117,7 @@ void TovInput_InGame::Check_UnitPicking() {
             if (Grid) Grid->ShowDisableBlocks(true);
             if (Sound()) Sound()->PlayPickUp();
         } else if (AllowedOnBoard(TovMove::Turn(picked->PosInGrid))) {
+            m_PlayedMoves.push_back({TovMove::Turn(picked->PosInGrid), picked->UnitInfo});
             picked->RotateToNextDirection();
             Report(OnMoveCompleted);
             if (Sound()) Sound()->PlayRotation(picked->UnitInfo.UnitType, picked->UnitInfo.UnitDirection);
@@ -127,6 +130,8 @@ void TovInput_InGame::Check_UnitPicking() {
 }
 
 void TovInput_InGame::OnSwapFinished() {
+    if (FirstSelectedUnit && SecondSelectedUnit)
+        m_PlayedMoves.push_back({TovMove::Swap(FirstSelectedUnit->PosInGrid, SecondSelectedUnit->PosInGrid), {}});
     if (Grid) Grid->SwapUnit(FirstSelectedUnit.get(), SecondSelectedUnit.get());
     Unselect();
     if (Grid) {
@@ -135,6 +140,41 @@ void TovInput_InGame::OnSwapFinished() {
     }
     if (UserInput) UserInput->Block(false);  // back to the mode the swap interrupted
     Report(OnMoveCompleted);
+}
+
+// ---------------------------------------------------------------- undo
+
+void TovInput_InGame::CheckUndoShortcut() {
+    const platform::Input& input = engine().input();
+    using platform::KeyCode;
+    const bool ctrl = input.GetKey(KeyCode::LeftControl) || input.GetKey(KeyCode::RightControl) ||
+                      input.GetKey(KeyCode::LeftCommand) || input.GetKey(KeyCode::RightCommand);
+    if (ctrl && input.GetKeyDown(KeyCode::Z)) UndoLastMove();
+}
+
+bool TovInput_InGame::UndoLastMove() {
+    if (!Grid || m_PlayedMoves.empty()) return false;
+    // Mid-slide or after a clear the board is not the player's to change.
+    if (UserInput && UserInput->NowInputMode != eInputMode::eInGame) return false;
+    Unselect();
+    const PlayedMove last = m_PlayedMoves.back();
+    m_PlayedMoves.pop_back();
+    TovUnit* first = Grid->GetMainGridData(last.move.A);
+    if (last.move.IsSwap()) {
+        TovUnit* second = Grid->GetMainGridData(last.move.B);
+        if (!first || !second) return false;
+        Grid->SwapUnit(first, second);  // back at once, without the slide
+        if (Sound()) Sound()->PlaySetDown();
+    } else {
+        if (!first) return false;
+        // Every kind's turns come round again within a few steps.
+        for (int turns = 0; turns < 16 && !(first->UnitInfo == last.before); ++turns) first->RotateToNextDirection();
+        if (Sound()) Sound()->PlayRotation(first->UnitInfo.UnitType, first->UnitInfo.UnitDirection);
+    }
+    Grid->WriteToBlendingSystem();
+    Grid->CheckAllUnitComplete();
+    engine().log().Info("Undo : " + last.move.ToString());
+    return true;
 }
 
 // ---------------------------------------------------------------- tapping helpers

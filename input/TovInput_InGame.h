@@ -6,18 +6,22 @@
 // the colour layer is rebuilt and the targets evaluated, so the stage-clear
 // watch always sees the board as it is. Runs only in the eInGame mode.
 // Which swaps and turns are allowed is the rules core's (rules::CheckMove),
-// the same rules the stage tool and the solver use.
+// the same rules the stage tool and the solver use. Every move made is
+// remembered until the stage ends, so the player can take moves back (Ctrl+Z
+// or the menu's undo button); an undo is not a move and the count stays.
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Ref.h"
+#include "rules/TovMove.h"
 #include "units/TovPoint2D.h"
+#include "units/TovUnitInfo.h"
 
 class TovGameManager;
-struct TovMove;
 class TovGrid;
 class TovUnit;
 class TovUserInput;
@@ -50,7 +54,7 @@ public:
     std::function<void()> OnMoveCompleted;
     std::function<void()> OnClickMenuCancel;
 
-    // Forgets both blocks and puts the held one down.
+    // Forgets both blocks, puts the held one down and forgets the moves made.
     void Reset();
     // Puts the held block down (it stays remembered) and hides the move markers.
     void Unselect();
@@ -60,6 +64,14 @@ public:
     bool Check_Select(TovUnit*& selectedUnit);
     // Both swap slides have ended.
     void OnSwapFinished();
+
+    // Takes the last move back: the board as it was before it, its colours
+    // rebuilt and the targets evaluated. Nothing while a swap slides or after
+    // a clear (input is blocked then) or when no move is left; a held block
+    // is put down first. Answers whether a move was taken back.
+    bool UndoLastMove();
+    bool CanUndo() const { return !m_PlayedMoves.empty(); }
+    size_t PlayedMoveCount() const { return m_PlayedMoves.size(); }
 
     // For tests and tools that tap the board: a screen point (pixels, origin
     // bottom-left) whose picking ray reaches the unit in `cell` first, or,
@@ -71,6 +83,14 @@ public:
     static platform::Ref<TovUnit> UnitAtScreenPoint_Debug(platform::Engine& engine, platform::Vector2 screenPoint);
 
 private:
+    // A move made, as it can be taken back: a swap by swapping again, a turn
+    // by turning on until the block is as it was.
+    struct PlayedMove {
+        TovMove move;
+        TovUnitInfo before;  // the turned block before its turn
+    };
+    void CheckUndoShortcut();
+    std::vector<PlayedMove> m_PlayedMoves;
     // Whether the play rules (rules/TovMove.h) allow `move` on the board as it stands.
     bool AllowedOnBoard(const TovMove& move) const;
 };

@@ -44,6 +44,7 @@ void TovUIInGame::Awake() {
         if (self) self->OnClickBGMOnOff(flag);
     };
     Show(ReloadButton, false);
+    Show(UndoButton, false);
     Show(ExitButton, false);
     Show(PlatformButton, false);
     Show(AdButton, false);
@@ -91,6 +92,7 @@ void TovUIInGame::ShowMenuControls(bool isShow) {
     Show(ExitButton, isShow);
     Show(PlatformButton, isShow);
     Show(WorldMapCall, isShow);
+    Show(UndoButton, isShow);
 }
 
 void TovUIInGame::ShowMenuAndStageIndex(bool isShow) {
@@ -253,6 +255,12 @@ void TovUIInGame::OnClickPlatform() {
             if (self && self->GameManager) self->GameManager->OnLoginPlatform();
         },
         false);
+}
+
+void TovUIInGame::OnClickUndo() {
+    engine().log().Info("OnClickUndo");
+    if (InputMode == eInputMode::Locked) return;
+    if (UndoMove) UndoMove();  // the move's own sound plays, not the click
 }
 
 void TovUIInGame::ShowWorldMap(bool isShow) {

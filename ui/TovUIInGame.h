@@ -7,7 +7,7 @@
 //
 // TovUIInGame: the in-game menu and HUD. During play the stage number and
 // the menu button are shown; the open menu adds the stage arrows, the build
-// number, the sound and music toggles, reload, exit, the platform button
+// number, the sound and music toggles, reload, undo, exit, the platform button
 // (sign-in and achievements) and the world map button. After a clear it
 // shows the full-screen TouchToNextStage target instead. Every stage change
 // it starts runs behind the black curtain: fade out, the game manager's
@@ -54,6 +54,9 @@ public:
     platform::Ref<platform::GameObject> ExitButton;
     platform::Ref<platform::GameObject> PlatformButton;
     platform::Ref<platform::GameObject> WorldMapCall;
+    platform::Ref<platform::GameObject> UndoButton;
+    // Takes the last move back (the play input's undo), wired by the scene.
+    std::function<void()> UndoMove;
     platform::Ref<TovWorldMap> WorldMap;
     // Cross-promotion: hidden on creation, and nothing shows it again.
     platform::Ref<platform::GameObject> AdButton;
@@ -94,6 +97,7 @@ public:
     void OnClickExit();
     void OnClickGetMossvale();
     void OnClickPlatform();
+    void OnClickUndo();
 
     void ShowWorldMap(bool isShow);
     void OnClickWorldMapCall();

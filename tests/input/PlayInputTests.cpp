@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "editor/TovInput_Select.h"
@@ -235,4 +236,102 @@ TEST_F(PlayInput, AFingerOverTheInterfaceIsUIPicking) {
     EXPECT_EQ(Played(&S::PickUp), 0);
     host.engine().input().SetTouches({});
     host.engine().ui().Destroy(panel);
+}
+
+// ---------------------------------------------------------------- undo
+
+TEST_F(PlayInput, UndoTakesMovesBackNewestFirstWithTheirColoursAndKeepsTheCount) {
+    TovUnit* blue = UnitAt(2, 2);
+    TovUnit* yellow = UnitAt(2, 6);
+    TovUnit* mirror = UnitAt(6, 6);
+    const auto coloursAtStart = Colours();
+    Tap(2, 2);
+    Tap(2, 6);
+    FinishSwap();
+    const auto coloursAfterSwap = Colours();
+    Tap(6, 6);
+    ASSERT_EQ(gm->MovesToClear, 2);
+    ASSERT_EQ(play->PlayedMoveCount(), 2u);
+
+    // The turn goes first: the mirror faces as before, the colours are the swap's.
+    EXPECT_TRUE(play->UndoLastMove());
+    EXPECT_EQ(mirror->UnitInfo.UnitDirection, eUnitDirection::Left);
+    EXPECT_EQ(Colours(), coloursAfterSwap);
+    // Then the swap: both blocks back in their cells and places, at once.
+    EXPECT_TRUE(play->UndoLastMove());
+    EXPECT_EQ(UnitAt(2, 2), blue);
+    EXPECT_EQ(UnitAt(2, 6), yellow);
+    EXPECT_EQ(blue->transform().localPosition, grid->PickingPlane->GetUnitPosInGridPos({2, 2}));
+    EXPECT_EQ(Colours(), coloursAtStart);
+    EXPECT_EQ(input->NowInputMode, eInputMode::eInGame);
+    // Nothing left to take back; the count still holds every move made.
+    EXPECT_FALSE(play->UndoLastMove());
+    EXPECT_EQ(gm->MovesToClear, 2);
+    EXPECT_TRUE(host.LogContains("Undo : turn 6,6"));
+    EXPECT_TRUE(host.LogContains("Undo : swap 2,2 2,6"));
+}
+
+TEST_F(PlayInput, CtrlZAndTheMenuButtonBothUndo) {
+    TovUnit* mirror = UnitAt(6, 6);
+    struct Case {
+        const char* name;
+        std::function<void()> undo;
+    } cases[] = {
+        {"Ctrl+Z",
+         [&] {
+             host.PressKey(platform::KeyCode::LeftControl);
+             host.TapKey(platform::KeyCode::Z);
+             host.ReleaseKey(platform::KeyCode::LeftControl);
+             host.Step();
+         }},
+        {"the menu's undo button",
+         [&] {
+             TovUIInGame::Instance->OpenMenu(true);
+             ASSERT_TRUE(TovUIInGame::Instance->UndoButton);
+             EXPECT_TRUE(TovUIInGame::Instance->UndoButton->activeSelf());
+             TovUIInGame::Instance->OnClickUndo();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int moves = gm->MovesToClear;
+        Tap(6, 6);
+        ASSERT_EQ(mirror->UnitInfo.UnitDirection, eUnitDirection::Right);
+        c.undo();
+        EXPECT_EQ(mirror->UnitInfo.UnitDirection, eUnitDirection::Left);
+        EXPECT_FALSE(play->CanUndo());
+        EXPECT_EQ(gm->MovesToClear, moves + 1);
+    }
+    // Z alone is no undo.
+    Tap(6, 6);
+    host.TapKey(platform::KeyCode::Z);
+    host.Step();
+    EXPECT_EQ(mirror->UnitInfo.UnitDirection, eUnitDirection::Right);
+}
+
+TEST_F(PlayInput, NoUndoWhileASwapSlidesAndAHeldBlockIsPutDownFirst) {
+    Tap(6, 6);
+    Tap(2, 2);
+    Tap(2, 6);
+    ASSERT_EQ(input->NowInputMode, eInputMode::eBlocked);
+    EXPECT_FALSE(play->UndoLastMove());
+    EXPECT_EQ(UnitAt(6, 6)->UnitInfo.UnitDirection, eUnitDirection::Right);
+    FinishSwap();
+    Tap(6, 2);  // the green block is held
+    ASSERT_EQ(play->SelectMode, Mode::FirstSelected);
+    EXPECT_TRUE(play->UndoLastMove());  // the swap
+    EXPECT_EQ(play->SelectMode, Mode::StandBy);
+    EXPECT_FALSE(UnitAt(6, 2)->m_IsSelected);
+    EXPECT_EQ(Ghosts(), 0);
+    EXPECT_TRUE(play->UndoLastMove());  // the turn
+    EXPECT_EQ(UnitAt(6, 6)->UnitInfo.UnitDirection, eUnitDirection::Left);
+}
+
+TEST_F(PlayInput, ANewStageStartsWithNothingToUndo) {
+    Tap(6, 6);
+    ASSERT_TRUE(play->CanUndo());
+    gm->GoToStage(nullptr, 1);
+    host.Step();
+    EXPECT_FALSE(play->CanUndo());
+    EXPECT_FALSE(play->UndoLastMove());
 }
