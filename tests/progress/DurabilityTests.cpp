@@ -1,13 +1,19 @@
 // Durability: a child process saves progress on both back-ends in a loop and
 // is killed with SIGKILL at random moments. After every kill the save file
 // and the preferences must load, and hold the progress either of the last
-// save the child finished or of the one it was in the middle of.
+// save the child finished or of the one it was in the middle of, and the next
+// start leaves none of the temporary files the kills left behind.
+//
+// BLOOMLIGHT_KILL_ROUNDS sets the number of kills (default 50, which keeps
+// the suite fast); the summary line says how many kills landed where.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -18,7 +24,22 @@ namespace {
 using namespace progress_test;
 
 constexpr int kStages = 6;
-constexpr int kRounds = 50;
+constexpr int kDefaultRounds = 50;
+
+int Rounds() {
+    const char* text = std::getenv("BLOOMLIGHT_KILL_ROUNDS");
+    const int rounds = text ? std::atoi(text) : 0;
+    return rounds > 0 ? rounds : kDefaultRounds;
+}
+
+// The temporary files of interrupted writes in a folder.
+int TemporaryFiles(const fs::path& folder) {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        count += entry.path().filename().string().find(".tmp-") != std::string::npos;
+    return count;
+}
 
 // Step k of the child's endless play: a clear, or every third step a stage start.
 struct Step {
@@ -90,7 +111,9 @@ class Durability : public ScratchDirTest {};
 TEST_F(Durability, KilledWhileSavingLeavesPreviousOrNewProgress) {
     std::mt19937 random(20261223);
     int furthest = -1;
-    for (int round = 0; round < kRounds; ++round) {
+    int inLoop = 0, leftTemporary = 0;
+    const int rounds = Rounds();
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const fs::path roundDir = dir() / ("round-" + std::to_string(round));
         fs::create_directory(roundDir);
@@ -120,6 +143,8 @@ TEST_F(Durability, KilledWhileSavingLeavesPreviousOrNewProgress) {
         for (int k; read(fds[0], &k, sizeof k) == static_cast<ssize_t>(sizeof k);) reported = k;
         close(fds[0]);
         furthest = std::max(furthest, reported);
+        inLoop += reported > 0;
+        leftTemporary += TemporaryFiles(".") + TemporaryFiles("Save");
 
         // What is on disk: the finished step or the one in flight.
         std::vector<std::string> fileStates;
@@ -147,11 +172,13 @@ TEST_F(Durability, KilledWhileSavingLeavesPreviousOrNewProgress) {
             << "killed after step " << reported << ", the preferences do not hold either progress";
 
         // And the game's own start-up reads both without a complaint.
-        if (fileState != "missing") {
+        {
             TovStageManager::LastStageIndex = 99;
             Launch game(ePlatform::Steam, "prefs", kStages);
             EXPECT_TRUE(game.Errors().empty());
-            EXPECT_EQ(Describe(TovStageManager::LastStageIndex, game.manager->StageInfoAll), fileState);
+            if (fileState != "missing") {
+                EXPECT_EQ(Describe(TovStageManager::LastStageIndex, game.manager->StageInfoAll), fileState);
+            }
         }
         {
             Launch game(ePlatform::NonSteamPC, "prefs", kStages);
@@ -159,11 +186,16 @@ TEST_F(Durability, KilledWhileSavingLeavesPreviousOrNewProgress) {
                                                          : platform::Preferences::LoadResult::Loaded);
             EXPECT_TRUE(game.Errors().empty());
         }
+        EXPECT_EQ(TemporaryFiles("."), 0) << "the next start left temporary files of the preferences";
+        EXPECT_EQ(TemporaryFiles("Save"), 0) << "the next start left temporary files of the save";
         fs::current_path(dir());
         if (HasFatalFailure()) return;
     }
     // The kills landed inside the save loop, not only before it.
     EXPECT_GT(furthest, 0);
+    std::printf("%d kills, %d inside the save loop (up to step %d); %d temporary files left by them, none after the "
+                "next start\n",
+                rounds, inLoop, furthest, leftTemporary);
 }
 
 }  // namespace
