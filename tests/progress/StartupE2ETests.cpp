@@ -73,5 +73,54 @@ TEST_F(DamagedAtStartUp, SaveFileIsKeptAsideAndProgressStartsFresh) {
     }
 }
 
+// The damaged file has nowhere to go (every aside name is taken): it is
+// never written over, and the game says nothing is saved.
+TEST_F(DamagedAtStartUp, PreferencesThatCannotBeMovedAsideAreNeverWrittenOver) {
+    fs::create_directories(prefsFile().parent_path());
+    ASSERT_TRUE(platform::WriteFileAtomically(prefsFile(), kDamaged));
+    for (int n = 1; n < 1000; ++n) {
+        fs::path aside = prefsFile();
+        aside += ".damaged-" + std::to_string(n);
+        fs::create_directory(aside);
+    }
+    const std::string log = RunGame("");
+    EXPECT_NE(log.find("nothing is saved this session"), std::string::npos) << log;
+    EXPECT_EQ(platform::ReadFileBytes(prefsFile()), kDamaged);
+}
+
+// A file with CR line ends, a mark and a value with a plus sign is kept
+// aside, and what it holds carries on.
+TEST_F(DamagedAtStartUp, DamagedPreferencesKeepTheirWellFormedLines) {
+    fs::create_directories(prefsFile().parent_path());
+    const std::string text = "\xEF\xBB\xBF" "bloomlight-prefs 1\r\nIsStageDataExist\t1\r\nStage_1_IsClear\t+1\r\n"
+                             "Stage_2_IsClear\t1\r\nStage_3_IsCl";
+    const std::vector<uint8_t> damaged(text.begin(), text.end());
+    ASSERT_TRUE(platform::WriteFileAtomically(prefsFile(), damaged));
+    const std::string log = RunGame("");
+    fs::path aside = prefsFile();
+    aside += ".damaged-1";
+    EXPECT_NE(log.find("kept as " + aside.string() + ", 3 well-formed entries recovered"), std::string::npos) << log;
+    EXPECT_EQ(platform::ReadFileBytes(aside), damaged);
+    const auto prefs = PrefsOnDisk(prefsFile());
+    EXPECT_EQ(prefs.at("Stage_1_IsClear"), 1);
+    EXPECT_EQ(prefs.at("Stage_2_IsClear"), 1);
+}
+
+// What writes killed half-way left beside the preferences and the save is
+// gone after a start; files of other names stay.
+TEST_F(DamagedAtStartUp, StaleTemporaryFilesAreRemovedAtStart) {
+    fs::create_directories(prefsFile().parent_path());
+    fs::create_directory("Save");
+    const std::vector<fs::path> stale = {prefsFile().parent_path() / ".prefs.tmp-a1b2C3",
+                                         fs::path("Save") / ".gamedata.tvs.tmp-Zz9y8X"};
+    const std::vector<fs::path> kept = {prefsFile().parent_path() / ".prefs.tmp-mine", fs::path("Save") / "notes.txt"};
+    for (const auto& files : {stale, kept})
+        for (const fs::path& file : files) ASSERT_TRUE(platform::WriteFileAtomically(file, std::string("half")));
+    RunGame("--platform Steam");
+    for (const fs::path& file : stale) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_TRUE(SaveOnDisk(saveFile()));
+}
+
 }  // namespace
 #endif
