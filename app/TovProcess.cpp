@@ -69,7 +69,39 @@ void TovProcess::SetUpGameMode() {
     ExecuteMode = eExecMode::Game;
 }
 
+bool TovProcess::CheckShortcutKeys() {
+    const auto& input = engine().input();
+    const bool alt = input.GetKey(platform::KeyCode::LeftAlt) || input.GetKey(platform::KeyCode::RightAlt);
+    const bool enter = input.GetKeyDown(platform::KeyCode::Return);
+    if (input.GetKeyDown(platform::KeyCode::F11) || (alt && enter)) {
+        platform::Screen& screen = engine().screen();
+        screen.fullScreen = !screen.fullScreen;
+        return true;
+    }
+    TovUIInGame* ui = TovUIInGame::Instance;
+    if (!ui) return false;
+    // The quit dialog answers its own keys while it asks.
+    if (ui->ExitMenu && ui->ExitMenu->IsActive()) {
+        if (enter || input.GetKeyDown(platform::KeyCode::Y)) {
+            ui->ExitMenu->OnClickYes();
+            return true;
+        }
+        if (input.GetKeyDown(platform::KeyCode::N)) {
+            ui->ExitMenu->OnClickNo();
+            return true;
+        }
+        return false;
+    }
+    // R starts the stage over, as the menu's reload does; the editor keeps R for its own turn.
+    if (ExecuteMode == eExecMode::Game && input.GetKeyDown(platform::KeyCode::R) && ui->CanReloadNow()) {
+        ui->OnClickReload();
+        return true;
+    }
+    return false;
+}
+
 void TovProcess::CheckButtonInputs() {
+    if (CheckShortcutKeys()) return;
     const auto& input = engine().input();
     const bool back = input.GetKeyDown(platform::KeyCode::Escape) || input.GetKeyDown(platform::KeyCode::Home);
     TovUIInGame* ui = TovUIInGame::Instance;

@@ -38,5 +38,8 @@ public:
     void SetUpEditorMode();
     void SetUpGameMode();
     void CheckButtonInputs();
+    // The desktop's keys: F11 and Alt+Enter for full screen, Enter/Y and N in
+    // the quit dialog, R to start the stage over. True when one was used.
+    bool CheckShortcutKeys();
     void CheckPlatform() {}
 };

@@ -204,6 +204,12 @@ void TovUIInGame::OnClickReload() {
     if (GameManager) GoToStage_FadeOut(GameManager->StageIndexNow);
 }
 
+bool TovUIInGame::CanReloadNow() const {
+    const bool mapShown = WorldMap && WorldMap->IsActive;
+    return GameManager && IsMenuAndStageIndexShown && InputMode == eInputMode::Normal && !m_IsStageChangeBehindCurtain &&
+           !mapShown && !(ExitMenu && ExitMenu->IsActive());
+}
+
 void TovUIInGame::GoToStage_FadeOut(int stageIndex) {
     ChangeStageBehindCurtain(
         [](TovGameManager& gm, std::function<void()> done, int index) { gm.GoToStage(std::move(done), index); }, stageIndex);

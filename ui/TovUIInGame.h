@@ -91,6 +91,9 @@ public:
     void OnClickLeftArrow();
     void OnClickRightArrow();
     void OnClickReload();
+    // Whether a reload from the keyboard makes sense now: during play, with
+    // no stage change running and nothing open over the board.
+    bool CanReloadNow() const;
     void GoToStage_FadeOut(int stageIndex);
     void OnClickSoundOnOff(bool flag);
     void OnClickBGMOnOff(bool flag);

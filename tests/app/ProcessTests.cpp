@@ -187,6 +187,61 @@ TEST_F(ProcessTest, TheQuitDialogAsksAndItsButtonsAnswer) {
     EXPECT_TRUE(host.engine().application().quitRequested);
 }
 
+TEST_F(ProcessTest, TheQuitDialogAnswersEnterYAndNAndOtherwiseIgnoresThem) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+        bool quits;
+    } cases[] = {{"Enter", KeyCode::Return, true}, {"Y", KeyCode::Y, true}, {"N", KeyCode::N, false}};
+    Start();
+    host.engine().application().runtimePlatform = RuntimePlatform::LinuxPlayer;
+    TovUIInGame* ui = TovUIInGame::Instance;
+    ASSERT_NE(ui, nullptr);
+    // With no dialog asking, the answer keys do nothing.
+    for (KeyCode key : {KeyCode::Return, KeyCode::Y, KeyCode::N}) host.TapKey(key);
+    EXPECT_FALSE(ui->ExitMenu->IsActive());
+    EXPECT_FALSE(host.engine().application().quitRequested);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.engine().application().quitRequested = false;
+        host.TapKey(KeyCode::Escape);
+        ASSERT_TRUE(ui->ExitMenu->IsActive());
+        host.TapKey(c.key);
+        EXPECT_EQ(host.engine().application().quitRequested, c.quits);
+        if (!c.quits) EXPECT_FALSE(ui->ExitMenu->IsActive());
+        ui->ExitMenu->gameObject().SetActive(false);
+    }
+    // Escape asks and Escape takes the question back.
+    host.engine().application().quitRequested = false;
+    host.TapKey(KeyCode::Escape);
+    host.TapKey(KeyCode::Escape);
+    EXPECT_FALSE(ui->ExitMenu->IsActive());
+    EXPECT_FALSE(host.engine().application().quitRequested);
+}
+
+TEST_F(ProcessTest, F11AndAltEnterToggleFullScreenWithoutAnsweringTheQuitDialog) {
+    Start();
+    host.engine().application().runtimePlatform = RuntimePlatform::LinuxPlayer;
+    platform::Screen& screen = host.engine().screen();
+    ASSERT_FALSE(screen.fullScreen);
+    host.TapKey(KeyCode::F11);
+    EXPECT_TRUE(screen.fullScreen);
+    host.TapKey(KeyCode::F11);
+    EXPECT_FALSE(screen.fullScreen);
+    host.TapKey(KeyCode::Return);
+    EXPECT_FALSE(screen.fullScreen) << "Enter alone is not a full-screen key";
+
+    host.TapKey(KeyCode::Escape);
+    ASSERT_TRUE(TovUIInGame::Instance->ExitMenu->IsActive());
+    host.PressKey(KeyCode::LeftAlt);
+    host.TapKey(KeyCode::Return);
+    host.ReleaseKey(KeyCode::LeftAlt);
+    host.Step();
+    EXPECT_TRUE(screen.fullScreen);
+    EXPECT_FALSE(host.engine().application().quitRequested) << "Alt+Enter is not the dialog's Enter";
+    EXPECT_TRUE(TovUIInGame::Instance->ExitMenu->IsActive());
+}
+
 TEST(TovDebugTest, LogModesDecideWhetherBothLinesAreWritten) {
     platform::HeadlessHost host;
     struct Case {

@@ -191,6 +191,33 @@ TEST_F(InGameMenu, ReloadPutsTheSameStageBackAsItWasLoaded) {
     EXPECT_EQ(ui->MenuMode, TovUIInGame::eMenuMode::Open);
 }
 
+TEST_F(InGameMenu, TheRKeyReloadsBehindTheCurtainOncePerReload) {
+    StartAtStageTwo();
+    Tap(2, 2);
+    Tap(8, 4);  // swap the blue spread with the plain block
+    FinishSwap();
+    ASSERT_EQ(UnitAt(2, 2)->UnitInfo.UnitType, eUnitType::Disabled);
+    host.TapKey(platform::KeyCode::R);
+    EXPECT_TRUE(ui->BlackCurtain->gameObject().activeSelf()) << "the reload runs behind the curtain";
+    host.TapKey(platform::KeyCode::R);  // pressed again while the curtain falls: the same reload
+    host.RunFor(2.2);
+    EXPECT_FALSE(ui->BlackCurtain->gameObject().activeSelf());
+    EXPECT_EQ(gm->StageIndexNow, 2);
+    EXPECT_EQ(CountLog("LoadStage() - file path"), 2) << "one reload, not two";
+    ASSERT_NE(UnitAt(2, 2), nullptr);
+    EXPECT_EQ(UnitAt(2, 2)->UnitInfo.UnitType, eUnitType::ColorSpread);
+
+    // Nothing reloads under the quit dialog or the world map.
+    ui->ExitMenu->gameObject().SetActive(true);
+    host.TapKey(platform::KeyCode::R);
+    ui->ExitMenu->gameObject().SetActive(false);
+    ui->ShowWorldMap(true);
+    host.TapKey(platform::KeyCode::R);
+    ui->ShowWorldMap(false);
+    host.RunFor(2.2);
+    EXPECT_EQ(CountLog("LoadStage() - file path"), 2);
+}
+
 TEST_F(InGameMenu, ExitAsksBeforeQuitting) {
     StartAtStageTwo();
     ClickOn(&ui->MenuButton->gameObject());
