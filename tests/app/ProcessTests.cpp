@@ -208,7 +208,9 @@ TEST_F(ProcessTest, TheQuitDialogAnswersEnterYAndNAndOtherwiseIgnoresThem) {
         ASSERT_TRUE(ui->ExitMenu->IsActive());
         host.TapKey(c.key);
         EXPECT_EQ(host.engine().application().quitRequested, c.quits);
-        if (!c.quits) EXPECT_FALSE(ui->ExitMenu->IsActive());
+        if (!c.quits) {
+            EXPECT_FALSE(ui->ExitMenu->IsActive());
+        }
         ui->ExitMenu->gameObject().SetActive(false);
     }
     // Escape asks and Escape takes the question back.
