@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     g_engine = &engine;
     static platform::WebHost host(engine, options.settings.IsDevBuild || options.echoLog);
     g_host = &host;
-    engine.application().dataPath = "";
+    engine.application().dataPath = "/data";  // the preloaded text resources
     engine.application().streamingAssetsPath = "StreamingAssets";  // beside the page
     engine.application().deviceUniqueIdentifier = platform::WebDeviceIdentifier();
     platform::InstallWebFetcher(engine.application());

@@ -65,8 +65,13 @@ target_link_libraries(bloomlight_web PUBLIC bloomlight_core)
 add_executable(bloomlight main/bloomlight_web.cpp)
 target_compile_definitions(bloomlight PRIVATE BLOOMLIGHT_STAGE_COUNT=${BLOOMLIGHT_STAGE_COUNT})
 # The GUI's fonts ride along in the preloaded package at the paths the
-# desktop reads them from; the stages stay outside and are fetched one by one.
+# desktop reads them from, and so do the text resources (data/Text, read as
+# the game starts) in /data; the stages stay outside and are fetched one by one.
 set(font_dir /usr/share/fonts/truetype/dejavu)
+set(text_resources)
+if(EXISTS ${CMAKE_SOURCE_DIR}/data/Text)
+  set(text_resources "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/Text@/data/Text")
+endif()
 target_link_libraries(bloomlight PRIVATE bloomlight_web)
 target_link_options(bloomlight PRIVATE
   -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal
@@ -76,4 +81,5 @@ target_link_options(bloomlight PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
   "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
+  ${text_resources}
   -fexceptions -Oz --closure=0)
