@@ -8,7 +8,9 @@
 #include "input/TovUserInput.h"
 #include "platform/Engine.h"
 #include "platform/FileFetch.h"
+#include "progress/TovBestMoves.h"
 #include "progress/TovStageManager.h"
+#include "rules/TovSolveTask.h"
 #include "services/TovAchievement.h"
 #include "stagedata/TovDataHandler_V3.h"
 #include "stagedata/TovFileManager.h"
@@ -79,6 +81,7 @@ void TovGameManager::LoadStage(std::function<void()> onLoadFinished) {
     StageNumberCheck();
     ResetGame();
     ++m_LoadSerial;  // a fetch still under way for an earlier load builds nothing now
+    m_OptimumSearch.reset();
     if (UnitManager) UnitManager->RemoveAllUnit();
     if (Grid) Grid->ResetGridSystem();
     const platform::RuntimePlatform runtime = engine().application().runtimePlatform;
@@ -92,6 +95,7 @@ void TovGameManager::LoadStage(std::function<void()> onLoadFinished) {
             self->Grid->CheckAllUnitComplete();
             self->Grid->ShowDisableBlocks(false);
         }
+        self->StartOptimumSearch();
         if (onLoadFinished) onLoadFinished();
         self->GameState = eGameState::Playing;
     };
@@ -214,6 +218,10 @@ void TovGameManager::FixedUpdate() {
 platform::Routine TovGameManager::ClearRoutine() {
     // The time is taken here, so the waits below are not part of it.
     if (StageManager) StageManager->SaveStageInfo(StageIndexNow, true, Now() - StartedTime, MovesToClear);
+    // Undone moves still count, so only a clean run reaches the optimum.
+    const std::optional<int> best = OptimalMovesNow();
+    if (best && MovesToClear <= *best) best_moves::RememberClearedInBest(engine().prefs(), engine().log(), StageIndexNow);
+    if (InGameUI) InGameUI->SetClearResult(MovesToClear, best);
     if (UserInput) UserInput->Block(true);
     if (InGameUI) InGameUI->ShowMenuAndStageIndex(false);
     // A stage loaded during the waits (developer keys, the debug overlay) ends
@@ -240,6 +248,18 @@ void TovGameManager::OnMoveCompleted() {
     const bool crossed = (MovesToClearPrev < 20 && 20 <= MovesToClear) || (20 <= MovesToClearPrev && MovesToClearPrev < 50 && 50 <= MovesToClear);
     if (crossed) TovAchievement::CheckOnThisPlatform(eAchievementCondition::MoveCount, MovesToClear, true);
     MovesToClearPrev = MovesToClear;
+}
+
+void TovGameManager::StartOptimumSearch() {
+    if (!Grid) return;
+    TovSolverOptions options;
+    options.maxStates = TovSolveTask::kPlayStateLimit;
+    options.threads = 1;  // a quiet helper beside the game, not a race
+    m_OptimumSearch = TovSolveTask::Start(Grid->RulesBoard(), options);
+}
+
+std::optional<int> TovGameManager::OptimalMovesNow() const {
+    return m_OptimumSearch ? m_OptimumSearch->OptimalMoves() : std::nullopt;
 }
 
 void TovGameManager::OnLoginPlatform() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -21,6 +22,7 @@ class TovCamera;
 class TovDataHandler_V3;
 class TovGrid;
 class TovScreenEffect;
+class TovSolveTask;
 class TovStageInfo;
 class TovStageManager;
 class TovUIInGame;
@@ -84,6 +86,12 @@ public:
     void SaveStageInfoAll_ToFile();
     void LoadStageInfoAll_FromFile();
 
+    // The fewest moves that clear the current stage, once the search started
+    // at its load has found them (off the frame; nothing before, nothing for
+    // a stage too big to search).
+    std::optional<int> OptimalMovesNow() const;
+    const std::shared_ptr<TovSolveTask>& OptimumSearch() const { return m_OptimumSearch; }
+
     // The fetching readers of phones and browsers: fetch the stage file, build
     // the board from its bytes one frame later, run `callback` (the load's
     // completion step) one frame after that.
@@ -101,4 +109,6 @@ private:
     platform::Routine ClearRoutine();
     // How many stage loads have started; a fetch that an newer load overtook builds nothing.
     uint64_t m_LoadSerial = 0;
+    void StartOptimumSearch();
+    std::shared_ptr<TovSolveTask> m_OptimumSearch;
 };

@@ -147,6 +147,21 @@ void BuildInGameHud(TovUIInGame& ui) {
                                    [](TovUIInGame& u) { u.OnClickPlatform(); }, ui)
                              ->gameObject();
 
+    // The clear card, over the clear invitation (it shows and hides with it).
+    if (ui.TouchToNextStage) {
+        auto* card = AddObject(*ui.TouchToNextStage, "ClearCard")->AddComponent<TovUIScreenLabel>();
+        card->Layout = UiLayout::Anchored(UiAnchor::Bottom, {0, 140}, {420, 92});
+        card->PanelColor = kCard;
+        card->CornerRadius = 24;
+        card->Caption = "CLEARED";
+        card->CaptionLayout = UiLayout::Anchored(UiAnchor::Top, {0, -8}, {400, 22});
+        card->CaptionFontSize = 18;
+        card->TextLayout = UiLayout::Stretched(8, 8, 8, 30);
+        card->FontSize = 36;
+        card->Depth = 510;
+        ui.ClearCard = card;
+    }
+
     // Bottom-left: the build number, small and quiet.
     auto* build = AddObject(root, "BuildNumber")->AddComponent<TovUIScreenLabel>();
     build->Layout = UiLayout::Anchored(UiAnchor::BottomLeft, {kMargin, 14}, {420, 28});

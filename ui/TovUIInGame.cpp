@@ -191,6 +191,17 @@ void TovUIInGame::OnClickRightArrow() {
 
 void TovUIInGame::ShowTouchToNextStage(bool isShow) { Show(TouchToNextStage, isShow); }
 
+std::string TovUIInGame::ClearResultText(int moves, std::optional<int> best) {
+    std::string text = std::to_string(moves) + (moves == 1 ? " move" : " moves");
+    if (!best) return text;
+    if (moves <= *best) return text + " / the best";
+    return text + " / best " + std::to_string(*best);
+}
+
+void TovUIInGame::SetClearResult(int moves, std::optional<int> best) {
+    if (ClearCard) ClearCard->SetText(ClearResultText(moves, best));
+}
+
 void TovUIInGame::OnClickNextStage() {
     if (InputMode == eInputMode::Locked) return;
     InputMode = eInputMode::Locked;

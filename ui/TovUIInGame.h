@@ -13,6 +13,7 @@
 // it starts runs behind the black curtain: fade out, the game manager's
 // load, fade in.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -42,6 +43,8 @@ public:
     platform::Ref<TovGameManager> GameManager;
     // Screen objects: shown or hidden with SetActive.
     platform::Ref<platform::GameObject> TouchToNextStage;
+    // On the clear invitation: the moves taken and the stage's optimum.
+    platform::Ref<TovUIScreenLabel> ClearCard;
     platform::Ref<platform::GameObject> LeftArrow;
     platform::Ref<platform::GameObject> RightArrow;
     // Shows sprite "Menu" while the menu is closed, "Menu_Open" while open.
@@ -108,6 +111,10 @@ public:
 
     // The TouchToNextStage target: shown after a clear, hidden at every stage start.
     void ShowTouchToNextStage(bool isShow);
+    // The clear card's text: "7 moves / best 5", "5 moves / the best" or, with
+    // no optimum known, "7 moves".
+    void SetClearResult(int moves, std::optional<int> best);
+    static std::string ClearResultText(int moves, std::optional<int> best);
     void OnClickNextStage();
     // The stage being loaded could not be read: lifts the curtain if it is down.
     void OnStageLoadFailed();
