@@ -147,17 +147,18 @@ void BuildInGameHud(TovUIInGame& ui) {
                                    [](TovUIInGame& u) { u.OnClickPlatform(); }, ui)
                              ->gameObject();
 
-    // The clear card, over the clear invitation (it shows and hides with it).
+    // The clear card, part of the clear invitation (it shows and hides with
+    // it), where the stage badge was: the corner the board leaves clear.
     if (ui.TouchToNextStage) {
         auto* card = AddObject(*ui.TouchToNextStage, "ClearCard")->AddComponent<TovUIScreenLabel>();
-        card->Layout = UiLayout::Anchored(UiAnchor::Bottom, {0, 140}, {420, 92});
+        card->Layout = UiLayout::Anchored(UiAnchor::TopLeft, {kMargin, -kMargin}, {330, 84});
         card->PanelColor = kCard;
         card->CornerRadius = 24;
         card->Caption = "CLEARED";
-        card->CaptionLayout = UiLayout::Anchored(UiAnchor::Top, {0, -8}, {400, 22});
-        card->CaptionFontSize = 18;
-        card->TextLayout = UiLayout::Stretched(8, 8, 8, 30);
-        card->FontSize = 36;
+        card->CaptionLayout = UiLayout::Anchored(UiAnchor::Top, {0, -8}, {310, 20});
+        card->CaptionFontSize = 16;
+        card->TextLayout = UiLayout::Stretched(8, 8, 8, 28);
+        card->FontSize = 30;
         card->Depth = 510;
         ui.ClearCard = card;
     }
