@@ -50,6 +50,7 @@ std::string UsageText() {
            "  --data DIR          folder holding StreamingAssets (default: data beside the program,\n"
            "                      or ../share/games/bloomlight from its folder when installed)\n"
            "  --prefs FILE        preferences file (default: $XDG_CONFIG_HOME/bloomlight/prefs)\n"
+           "  --stage FILE        play this one stage file; progress is kept in memory only\n"
            "  --window WxH        window size in pixels (default: as last left, else 1280x720)\n"
            "  --fullscreen        start full screen\n"
            "  --frames N          quit after N frames\n"
@@ -97,6 +98,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(options.dataDir) || options.dataDir.empty()) return fail("--data needs a folder");
         } else if (arg == "--prefs") {
             if (!value(options.prefsFile) || options.prefsFile.empty()) return fail("--prefs needs a file");
+        } else if (arg == "--stage") {
+            if (!value(options.stageFile) || options.stageFile.empty()) return fail("--stage needs a stage file");
         } else if (arg == "--window") {
             if (!value(text) || !ParseWindowSize(text, options.windowWidth, options.windowHeight))
                 return fail("--window needs a size such as 1280x720 (64 to 16384 pixels each way)");
@@ -111,5 +114,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option " + Quoted(arg));
         }
     }
+    if (!options.stageFile.empty() && options.settings.ExecuteMode == eExecMode::Editor)
+        return fail("--stage plays a stage; open it in the editor with the editor's Load instead of --editor");
     return ParseResult{options, {}};
 }

@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::string screenshotPath;
     std::string dataDir;    // empty: "data" beside the executable
     std::string prefsFile;  // empty: the user's configuration folder
+    std::string stageFile;  // play this one stage file, progress in memory only
     bool showHelp = false;
     bool showcase = false;  // start the unit showcase scene instead of the game
     bool echoLog = false;   // the log's informational lines on stderr too (always in a development build)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/StageFileCheck.h"
 #include "content/AppIcon.h"
 #include "content/Content.h"
 #include "content/Registrations.h"
@@ -43,7 +45,7 @@ fs::path ExecutableFolder() {
 // given on the command line keep meaning what they meant.
 void WorkInUserDataFolder(LaunchOptions& options) {
     std::error_code ec;
-    for (std::string* path : {&options.dataDir, &options.prefsFile, &options.screenshotPath})
+    for (std::string* path : {&options.dataDir, &options.prefsFile, &options.screenshotPath, &options.stageFile})
         if (!path->empty()) *path = fs::absolute(*path, ec).string();
     const fs::path folder = platform::UserDataFolder();
     fs::create_directories(folder, ec);
@@ -127,6 +129,33 @@ void RememberResizedWindow(platform::Engine& engine, const platform::HostOptions
     player_settings::RememberWindowSize(engine.prefs(), engine.log(), screen.width, screen.height);
 }
 
+// The one-stage folder of `--stage`: the stage as Stage_1.tvp in a private
+// folder under the temp directory, removed when the game ends.
+class OneStageFolder {
+public:
+    // False (with why) when the folder or its copy cannot be made.
+    bool Make(const fs::path& stageFile, std::string& why) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "bloomlight-stage-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            why = "no private folder could be made under the temp directory";
+            return false;
+        }
+        m_path = pattern;
+        fs::copy_file(stageFile, m_path / "Stage_1.tvp", ec);
+        if (ec) why = "it could not be copied for play: " + ec.message();
+        return !ec;
+    }
+    const fs::path& path() const { return m_path; }
+    ~OneStageFolder() {
+        std::error_code ec;
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
+    }
+
+private:
+    fs::path m_path;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,8 +181,23 @@ int main(int argc, char** argv) {
     engine.application().dataPath = dataDir.string();
     engine.application().streamingAssetsPath = (dataDir / "StreamingAssets").string();
     engine.application().deviceUniqueIdentifier = DeviceIdentifier();
-    // Addresses open through the desktop back-end's opener (no shell, no zombie).
-    OpenPreferences(engine, options.prefsFile);
+    OneStageFolder oneStage;
+    if (!options.stageFile.empty()) {
+        // An author's stage: played straight away, its progress kept in memory
+        // only, so the player's preferences and saves stay untouched.
+        std::string why;
+        if (auto problem = StageFileProblem(options.stageFile)) why = *problem;
+        if (why.empty()) oneStage.Make(options.stageFile, why);
+        if (!why.empty()) {
+            std::cerr << "bloomlight: cannot play " << options.stageFile << ": " << why << "\n";
+            return 1;
+        }
+        engine.application().streamingAssetsPath = oneStage.path().string();
+        options.noIntro = true;
+    } else {
+        // Addresses open through the desktop back-end's opener (no shell, no zombie).
+        OpenPreferences(engine, options.prefsFile);
+    }
 
     options.settings.StageIndexMax = std::max(1, CountShippedStages(engine.application().streamingAssetsPath));
     // No store service on a desktop: achievements are kept by the game itself.

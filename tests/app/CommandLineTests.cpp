@@ -29,13 +29,24 @@ TEST(CommandLine, DefaultsToAReleaseGameInAWindow) {
     EXPECT_EQ(result.options->settings.Platform, ePlatform::NonSteamPC);
     EXPECT_EQ(result.options->windowWidth, 1280);
     EXPECT_EQ(result.options->windowHeight, 720);
+    EXPECT_FALSE(result.options->windowSizeGiven) << "the remembered size may apply";
+    EXPECT_TRUE(result.options->stageFile.empty());
+}
+
+TEST(CommandLine, AStageFileAndAGivenWindowSizeAreNoted) {
+    auto result = ParseCommandLine({"--stage", "my stage.tvp", "--window", "800x600"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->stageFile, "my stage.tvp");
+    EXPECT_TRUE(result.options->windowSizeGiven);
+    EXPECT_EQ(result.options->settings.ExecuteMode, eExecMode::Game);
+    EXPECT_NE(UsageText().find("--stage FILE"), std::string::npos);
 }
 
 TEST(CommandLine, RejectsBadArgumentsWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--platform"}, {"--platform", "Amiga"}, {"--window", "800"}, {"--window", "0x600"},
         {"--window", "800x600x2"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--frames"}, {"--screenshot"},
-        {"--data", ""},
+        {"--data", ""}, {"--stage"}, {"--stage", ""}, {"--editor", "--stage", "s.tvp"},
     };
     for (const auto& args : bad) {
         auto result = ParseCommandLine(args);

@@ -1,0 +1,85 @@
+// `bloomlight --stage FILE`: an author plays one stage file straight away;
+// the player's preferences stay as they were, and a file the game cannot
+// play is refused with a message naming it, before any window opens.
+#ifdef BLOOMLIGHT_GAME_BINARY
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+#include "tests/app/GameFlowFixture.h"
+#include "tests/e2e/GameRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PlayOneStageFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        // Each test its own folder: ctest may run them side by side.
+        scratch = e2e::ArtefactFolder() / "play-one-stage-file" /
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        // A player's progress that must come through untouched.
+        prefs = scratch / "prefs";
+        ASSERT_TRUE(platform::WriteFileAtomically(
+            prefs, platform::Preferences::Serialize({{"IsStageDataExist", 1}, {"Stage_1_IsClear", 0}, {"LastStageIndex", 7}})));
+        prefsBefore = ReadText(prefs);
+    }
+    int Run(const fs::path& stage, const std::string& extra = "") {
+        const std::string command = "env ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null XDG_CONFIG_HOME=" +
+                                    (scratch / "config").string() + " xvfb-run -a -s '-screen 0 1280x720x24' " +
+                                    e2e::GameBinary() + " --log --frames 20 --prefs " + prefs.string() + " --stage '" +
+                                    stage.string() + "' " + extra + " > " + (scratch / "run.log").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string RunLog() const { return ReadText(scratch / "run.log"); }
+
+    fs::path scratch, prefs;
+    std::string prefsBefore;
+};
+
+TEST_F(PlayOneStageFile, PlaysTheFileAtOnceAndLeavesTheProgressAlone) {
+    const fs::path stage = scratch / "my stage.tvp";
+    gameflow::WriteStage(stage, gameflow::stages::Playground());
+    const fs::path shot = scratch / "played.png";
+    ASSERT_EQ(Run(stage, "--screenshot " + shot.string()), 0) << RunLog();
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("Stage_1.tvp"), std::string::npos) << "the stage is loaded as the only stage:\n" << log;
+    EXPECT_EQ(log.find("LogoScene"), std::string::npos) << "no intro before an author's stage";
+    EXPECT_EQ(ReadText(prefs), prefsBefore);
+    EXPECT_GT(e2e::LoadPng(shot).width, 0);
+    // The private copy is gone with the game.
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        EXPECT_EQ(log.find(entry.path().filename().string() + "/Stage_1.tvp"), std::string::npos) << entry.path();
+}
+
+TEST_F(PlayOneStageFile, RefusesAFileItCannotPlayWithItsNameAndReason) {
+    const fs::path damaged = scratch / "damaged.tvp";
+    std::ofstream(damaged, std::ios::binary) << "not a stage at all";
+    struct Case {
+        const char* name;
+        fs::path file;
+    } cases[] = {{"damaged", damaged}, {"missing", scratch / "no such stage.tvp"}, {"a folder", scratch}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(Run(c.file), 0);
+        const std::string log = RunLog();
+        EXPECT_NE(log.find("bloomlight: cannot play " + c.file.string() + ": "), std::string::npos) << log;
+        EXPECT_EQ(ReadText(prefs), prefsBefore);
+    }
+}
+
+}  // namespace
+#endif
