@@ -39,12 +39,15 @@ void TovProcess::Start() {
 void TovProcess::SetUpEditorMode() {
     if (ScreenDebug) {
         ScreenDebug->IsShowDebug = true;
-        ScreenDebug->FullGUI = eTestGUI::eTestGUI_Show;
+        ScreenDebug->FullGUI = eTestGUI::Show;
     }
     if (EditorManager) {
         EditorManager->ActiveUI(true);
         EditorManager->SetInitState();
+        // Back from a test play: the board as the author built it.
+        if (m_PlayingEditorBoard) EditorManager->RestoreBoardAfterPlay();
     }
+    m_PlayingEditorBoard = false;
     if (GameManager) {
         if (GameManager->InGameUI) GameManager->InGameUI->gameObject().SetActive(false);
         GameManager->SetEnabled(false);  // no clear detection in the editor
@@ -53,7 +56,10 @@ void TovProcess::SetUpEditorMode() {
 }
 
 void TovProcess::SetUpGameMode() {
-    if (ScreenDebug) ScreenDebug->FullGUI = eTestGUI::eTestGUI_Hide;
+    if (ScreenDebug) ScreenDebug->FullGUI = eTestGUI::Hide;
+    // From the editor, play tests the board being built instead of loading a stage.
+    m_PlayingEditorBoard = ExecuteMode == eExecMode::Editor && EditorManager;
+    if (m_PlayingEditorBoard) EditorManager->KeepBoardForPlay();
     if (EditorManager) EditorManager->ActiveUI(false);
     if (GameManager) {
         GameManager->SetEnabled(true);
@@ -63,7 +69,7 @@ void TovProcess::SetUpGameMode() {
         }
         GameManager->Initialize();
         GameManager->ResetGame();
-        GameManager->LoadSavedStage();
+        if (!m_PlayingEditorBoard) GameManager->LoadSavedStage();
     }
     if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayBGM(false);
     ExecuteMode = eExecMode::Game;

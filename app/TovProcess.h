@@ -42,4 +42,9 @@ public:
     // the quit dialog, R to start the stage over. True when one was used.
     bool CheckShortcutKeys();
     void CheckPlatform() {}
+    // Play runs on the board brought over from the editor.
+    bool IsPlayingEditorBoard() const { return m_PlayingEditorBoard; }
+
+private:
+    bool m_PlayingEditorBoard = false;
 };

@@ -1,12 +1,45 @@
 #pragma once
-// The developer overlay. Its switches are set by the bootstrap when it
-// enters a mode; its panels are drawn in the GUI pass.
-#include "platform/Component.h"
+// TovScreenDebug: the developer overlay, drawn in the immediate-mode GUI
+// pass. Full, it is a row of buttons along the bottom of the screen (stages,
+// grid, progress file tests, camera, execution mode, stage records, title
+// scene, device identity) and a box of figures in the bottom-right corner;
+// collapsed, only its "Show" button. The bootstrap sets its two switches
+// when it enters a mode; in a development build the backquote key shows or
+// hides it and Space switches between the editor and play.
+#include <string>
 
-enum class eTestGUI : int32_t { eTestGUI_Show = 0, eTestGUI_Hide = 1 };
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+enum class eTestGUI : int32_t { Show = 0, Hide = 1 };
+
+class TovCamera;
+class TovGameManager;
+class TovGrid;
+class TovProcess;
+class TovScreenEffect;
+class TovTopUI;
+class TovUserInput;
 
 class TovScreenDebug : public platform::Component {
 public:
+    eTestGUI FullGUI = eTestGUI::Hide;
+    platform::Ref<TovCamera> MainCamera;
+    platform::Ref<TovGrid> Grid;  // not used by the overlay
+    platform::Ref<TovUserInput> UserInput;
+    platform::Ref<TovTopUI> TopUI;
+    platform::Ref<TovScreenEffect> screenEffect;  // not used by the overlay
+    platform::Ref<TovGameManager> GameManager;
+    platform::Ref<TovProcess> AppProcess;
     bool IsShowDebug = false;
-    eTestGUI FullGUI = eTestGUI::eTestGUI_Hide;
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+    // The figures of the box, one per line.
+    std::string InfoText() const;
+
+private:
+    void MoveStage(int step);
 };

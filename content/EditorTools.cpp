@@ -76,6 +76,7 @@ void BuildEditorTools(platform::Engine& engine, TovGrid* grid, TovCamera* camera
     if (editor) {
         editor->UserInput = userInput;
         editor->TopUIFold = top;
+        editor->TopUI = bar;
         editor->RightUIFold = BuildEnvironmentPanel(engine, camera, *bar);
         editor->BottomUIFold = BuildStatusPanel(engine, *bar);
         editor->LeftUIFold = BuildPalette(engine, userInput ? userInput->gameObject().GetComponent<TovInput_Create>() : nullptr, *bar);

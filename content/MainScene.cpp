@@ -15,6 +15,7 @@
 #include "editor/TovEditorManager.h"
 #include "editor/TovInput_Create.h"
 #include "editor/TovInput_Select.h"
+#include "editor/TovTopUI.h"
 #include "grid/TovBlendingSystem.h"
 #include "grid/TovGrid.h"
 #include "grid/TovPickingPlane.h"
@@ -128,6 +129,13 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
 
     platform::GameObject* debugObject = engine.CreateObject("ScreenDebug");
     auto* screenDebug = debugObject->AddComponent<TovScreenDebug>();
+    screenDebug->MainCamera = camera;
+    screenDebug->Grid = grid;
+    screenDebug->UserInput = userInput;
+    screenDebug->TopUI = engine.FindObjectOfType<TovTopUI>();
+    screenDebug->screenEffect = screenEffect;
+    screenDebug->GameManager = gameManager;
+    screenDebug->AppProcess = process;
 
     platform::GameObject* loggerObject = engine.CreateObject("Logger");
     auto* logger = loggerObject->AddComponent<Logger>();

@@ -1,6 +1,7 @@
 #include "editor/TovEditorManager.h"
 
 #include "editor/TovInput_Select.h"
+#include "editor/TovTopUI.h"
 #include "grid/TovGrid.h"
 #include "input/TovInput_InGame.h"
 #include "input/TovUserInput.h"
@@ -20,4 +21,12 @@ void TovEditorManager::SetInitState() {
     if (UserInput->InputInGame) UserInput->InputInGame->Reset();
     UserInput->NowInputMode = eInputMode::eCreateUnit;
     if (UserInput->InputSelect) UserInput->InputSelect->UnSelectAll();
+}
+
+void TovEditorManager::KeepBoardForPlay() {
+    if (TopUI) TopUI->AddStatusToHistory();
+}
+
+void TovEditorManager::RestoreBoardAfterPlay() {
+    if (TopUI) TopUI->RestoreNowStatus();
 }

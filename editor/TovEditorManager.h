@@ -15,6 +15,7 @@
 #include "platform/Ref.h"
 
 class TovGrid;
+class TovTopUI;
 class TovUserInput;
 
 class TovEditorManager : public platform::Component {
@@ -26,7 +27,13 @@ public:
     platform::Ref<TovUIFolding> RightUIFold;
     platform::Ref<TovUIFolding> BottomUIFold;
 
+    platform::Ref<TovTopUI> TopUI;
+
     void ActiveUI(bool isShow);
+    // Test play from the editor: the board as built is kept before play and
+    // put back on the way back, so play moves do not stay in the stage.
+    void KeepBoardForPlay();
+    void RestoreBoardAfterPlay();
     void SetInitState();
     bool IsUIActive() const { return m_isUIActive; }
 

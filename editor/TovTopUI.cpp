@@ -199,6 +199,13 @@ void TovTopUI::AddStatusToHistory() {
     if (m_UndoMultiSystem && Grid) m_UndoMultiSystem->AddNowStatus(*Grid);
 }
 
+void TovTopUI::RestoreNowStatus() {
+    if (!m_UndoMultiSystem || m_UndoMultiSystem->m_History.empty() || !Grid || !Grid->PickingPlane) return;
+    RemoveAllUnits();
+    m_UndoMultiSystem->RestoreNowDataFromHistory(*Grid->PickingPlane);
+    Refresh();
+}
+
 void TovTopUI::NewFile() {
     if (m_UserInput) m_UserInput->ResetUserInput();
     RemoveAllUnits();

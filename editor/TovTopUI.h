@@ -83,6 +83,8 @@ public:
     void PasteSelectedObject();
     void RotateSelectedObject();
     void AddStatusToHistory();
+    // Rebuilds the board from the current step of the history (nothing when it is empty).
+    void RestoreNowStatus();
     void NewFile();
     void SaveDataToFile();
     void SaveDataToFile_Force();

@@ -47,6 +47,7 @@ KeyCode KeyByPosition(int key)
     case GLFW_KEY_COMMA: return KeyCode::Comma;
     case GLFW_KEY_PERIOD: return KeyCode::Period;
     case GLFW_KEY_SLASH: return KeyCode::Slash;
+    case GLFW_KEY_GRAVE_ACCENT: return KeyCode::BackQuote;
     default: return KeyCode::None;
     }
 }

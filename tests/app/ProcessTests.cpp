@@ -69,7 +69,7 @@ TEST_F(ProcessTest, GameModeStartsGridThenGameFlowThenMusic) {
     EXPECT_EQ(host.engine().application().vSyncCount, 1);
     EXPECT_TRUE(process->GameManager->enabled());
     EXPECT_FALSE(process->EditorManager->IsUIActive());
-    EXPECT_EQ(process->ScreenDebug->FullGUI, eTestGUI::eTestGUI_Hide);
+    EXPECT_EQ(process->ScreenDebug->FullGUI, eTestGUI::Hide);
     EXPECT_EQ(process->Floor->GridSizeX, 10);
 }
 
@@ -85,7 +85,7 @@ TEST_F(ProcessTest, EditorModeShowsTheEditorAndStopsClearDetection) {
     EXPECT_FALSE(process->GameManager->InGameUI->gameObject().activeSelf());
     EXPECT_TRUE(process->EditorManager->IsUIActive());
     EXPECT_TRUE(process->ScreenDebug->IsShowDebug);
-    EXPECT_EQ(process->ScreenDebug->FullGUI, eTestGUI::eTestGUI_Show);
+    EXPECT_EQ(process->ScreenDebug->FullGUI, eTestGUI::Show);
     EXPECT_TRUE(process->Floor->IsPickingPlaneShow);
     EXPECT_FALSE(BgmPlaying());
     // Switching at run time needs no tear-down.
