@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/UiRoot.h"
+#include "progress/TovBestMoves.h"
 #include "progress/TovStageManager.h"
 #include "ui/TovUIInGame.h"
 #include "ui/TovWorldMap.h"
@@ -28,6 +29,13 @@ platform::Ref<platform::UiWidget> TovStageButton::CreateWidget(platform::UiRoot&
     StageIndex = ui.Create<platform::UiLabel>(gameObject().name + "Number", StageState.get());
     StageIndex->fontSize = FontSize;
     StageIndex->layout = platform::UiLayout::Stretched(3, 3, 3, 3);
+    BestStar = ui.Create<platform::UiSprite>(gameObject().name + "Best", StageState.get());
+    BestStar->spriteName = "Star";
+    BestStar->color = {0.98f, 0.74f, 0.22f, 1};
+    BestStar->cornerRadius = Size * 0.25f;
+    BestStar->raycastTarget = false;
+    BestStar->layout = platform::UiLayout::Anchored(platform::UiAnchor::TopRight, {Size * 0.2f, Size * 0.2f}, {Size * 0.5f, Size * 0.5f});
+    BestStar->SetActive(false);
     // The click catcher draws nothing and recolours nothing: the group colour stays.
     m_click = ui.Create<platform::UiButton>(gameObject().name + "Click", StageState.get());
     m_click->drawBackground = false;
@@ -54,6 +62,7 @@ void TovStageButton::RefreshButton() {
     std::string sprite = StageInfo->IsClear ? "StageButton" : "StageButton_Blocked";
     if (StageInfo->Index == TovStageManager::LastStageIndex) sprite = "StageButton_Now";
     if (StageState) StageState->spriteName = sprite;
+    if (BestStar) BestStar->SetActive(StageInfo->IsClear && best_moves::IsClearedInBest(engine().prefs(), StageInfo->Index));
 }
 
 void TovStageButton::SetPosition(int i) {

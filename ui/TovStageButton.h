@@ -2,7 +2,8 @@
 // TovStageButton: one stage on the world map. Its sprite shows the stage's
 // state ("StageButton" cleared, "StageButton_Blocked" not yet, and
 // "StageButton_Now" for the stage being played) tinted in the colour of the
-// stage's group; its label shows the number of a cleared stage. A touch on a
+// stage's group; its label shows the number of a cleared stage, and a gold
+// star on its corner marks a stage cleared in the fewest moves it allows. A touch on a
 // cleared stage's button moves there behind the curtain; any other touch
 // does nothing at all.
 //
@@ -27,6 +28,7 @@ public:
     std::shared_ptr<TovStageInfo> StageInfo;
     platform::Ref<platform::UiLabel> StageIndex;
     platform::Ref<platform::UiSprite> StageState;
+    platform::Ref<platform::UiSprite> BestStar;
     float OriginX = -400;
     float OriginY = 200;
     float Margin = 50;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/UiRoot.h"
+#include "progress/TovBestMoves.h"
 #include "tests/app/GameFlowFixture.h"
 #include "ui/TovStageButton.h"
 #include "ui/TovUIScreenButton.h"
@@ -325,3 +326,22 @@ TEST_F(WorldMap, AStageButtonTemplateThatCannotBeMadeLogsAndLeavesThatStageOut) 
 }
 
 }  // namespace
+
+TEST_F(WorldMap, AStarMarksEveryStageClearedInTheFewestMoves) {
+    StartWith(3, 3);
+    auto& prefs = host.engine().prefs();
+    gm->StageManager->SaveStageInfo(1, true, 12, 4);
+    gm->StageManager->SaveStageInfo(2, true, 12, 9);
+    best_moves::RememberClearedInBest(prefs, host.engine().log(), 1);
+    best_moves::RememberClearedInBest(prefs, host.engine().log(), 3);  // marked, but its record says not cleared
+    OpenMap();
+    struct Case {
+        int stage;
+        bool star;
+    } cases[] = {{1, true}, {2, false}, {3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        ASSERT_TRUE(Button(c.stage).BestStar);
+        EXPECT_EQ(Button(c.stage).BestStar->activeSelf(), c.star);
+    }
+}
