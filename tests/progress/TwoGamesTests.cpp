@@ -1,6 +1,13 @@
 // Two games running at once on the same progress (the preferences file or
 // the save file): neither loses what the other saved. Each keeps playing on
 // what it read at its start; every write merges what is on disk.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "tests/progress/ProgressTestSupport.h"
 
 namespace {
@@ -67,6 +74,62 @@ TEST_F(TwoGames, AGameThatStartsAgainAfterAnotherSavedKeepsItsOwnLaterChanges) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->LastStageIndex, 1);
     EXPECT_TRUE(saved->StageInfoAll[1]->IsClear);
+}
+
+// Two processes saving at the same moment, on the same save file and the
+// same preferences file: the folder lock keeps each merge whole, so every
+// clear of either stays.
+TEST_F(TwoGames, SavingAtTheSameMomentFromTwoProcessesLosesNoClear) {
+    constexpr int kManyStages = 24;
+    { Launch first(ePlatform::Steam, dir() / "first-prefs", kManyStages); }
+    { Launch first(ePlatform::NonSteamPC, prefsFile(), kManyStages); }
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] != 0) continue;
+        close(go[1]);
+        char start;
+        if (read(go[0], &start, 1) < 0) _exit(2);  // both begin together, when the pipe closes
+        bool quiet = false;
+        {
+            Launch onSave(ePlatform::Steam, dir() / ("own-prefs-" + std::to_string(c)), kManyStages);
+            Launch onPrefs(ePlatform::NonSteamPC, prefsFile(), kManyStages);
+            for (int stage = 1 + c; stage <= kManyStages; stage += 2) {
+                onSave.manager->SaveStageInfo(stage, true, static_cast<float>(stage), stage);
+                onPrefs.manager->SaveStageInfo(stage, true, static_cast<float>(stage), stage);
+            }
+            quiet = onSave.Errors().empty() && onPrefs.Errors().empty();
+        }
+        _exit(quiet ? 0 : 1);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                ADD_FAILURE() << "a saving process did not finish";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+
+    auto saved = SaveOnDisk(saveFile());
+    ASSERT_TRUE(saved);
+    const auto prefs = PrefsOnDisk(prefsFile());
+    for (int stage = 1; stage <= kManyStages; ++stage) {
+        EXPECT_TRUE(saved->StageInfoAll[stage]->IsClear) << "the save lost stage " << stage;
+        EXPECT_EQ(saved->StageInfoAll[stage]->MovesToClearAve, stage);
+        EXPECT_EQ(prefs.at("Stage_" + std::to_string(stage) + "_IsClear"), 1) << "the preferences lost stage " << stage;
+    }
 }
 
 }  // namespace
