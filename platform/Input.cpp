@@ -25,6 +25,9 @@ Touch Input::GetTouch(int index) const {
 
 void Input::PressKey(KeyCode key) {
     if (key == KeyCode::None || key == KeyCode::Count) return;
+    // Every key down now takes part in this press (Ctrl in Ctrl+Z), whenever it is let go.
+    for (int k = 0; k < kKeys; ++k)
+        if (m_keyState[k]) m_keyHeldAtAPress[k] = true;
     m_keyState[Index(key)] = true;
     m_keyPressEvent[Index(key)] = true;
 }
@@ -59,7 +62,7 @@ void Input::NewFrame() {
         m_keyDown[k] = m_keyPressEvent[k];
         m_keyUp[k] = m_keyReleaseEvent[k];
         // A key pressed and let go within one frame is held for that frame.
-        m_keyHeld[k] = m_keyState[k] || m_keyPressEvent[k];
+        m_keyHeld[k] = m_keyState[k] || m_keyPressEvent[k] || m_keyHeldAtAPress[k];
     }
     for (int b = 0; b < kButtons; ++b) {
         m_buttonDown[b] = m_buttonPressEvent[b];
@@ -68,6 +71,7 @@ void Input::NewFrame() {
     }
     m_keyPressEvent.fill(false);
     m_keyReleaseEvent.fill(false);
+    m_keyHeldAtAPress.fill(false);
     m_buttonPressEvent.fill(false);
     m_buttonReleaseEvent.fill(false);
     m_scrollThisFrame = m_scrollPending;

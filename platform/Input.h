@@ -4,7 +4,10 @@
 // Back-ends feed raw events between frames (Press/Release/MoveMouse/...);
 // the engine calls NewFrame() at the start of each frame, which turns the
 // events into this frame's "went down" / "went up" sets. A press and release
-// inside one frame still counts as a press that frame.
+// inside one frame still counts as a press that frame, and a key that was down
+// when another went down counts as held that frame even if it was let go
+// before the frame began (Ctrl let go quickly after Z on a slow frame is
+// still Ctrl+Z).
 #include <array>
 #include <string>
 #include <vector>
@@ -80,6 +83,8 @@ private:
 
     std::array<bool, kKeys> m_keyHeld{}, m_keyDown{}, m_keyUp{};
     std::array<bool, kKeys> m_keyState{}, m_keyPressEvent{}, m_keyReleaseEvent{};
+    // Down when another key's press arrived since the last frame.
+    std::array<bool, kKeys> m_keyHeldAtAPress{};
     std::array<bool, kButtons> m_buttonHeld{}, m_buttonDown{}, m_buttonUp{};
     std::array<bool, kButtons> m_buttonState{}, m_buttonPressEvent{}, m_buttonReleaseEvent{};
     Vector2 m_mouse;
