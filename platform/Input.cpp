@@ -38,14 +38,33 @@ void Input::ReleaseKey(KeyCode key) {
     m_keyReleaseEvent[Index(key)] = true;
 }
 
+void Input::ShowCarriedMove() {
+    if (m_hasMoveForNextFrame) m_mouse = m_moveForNextFrame;
+    m_hasMoveForNextFrame = false;
+}
+
+void Input::MoveMouse(float x, float y) {
+    if (m_buttonEventPending) {
+        m_moveAfterButton = {x, y};
+        m_hasMoveAfterButton = true;
+        return;
+    }
+    m_mouse = {x, y};
+    m_hasMoveForNextFrame = false;  // a newer position
+}
+
 void Input::PressMouseButton(int button) {
     if (!ValidButton(button)) return;
+    ShowCarriedMove();  // the pointer is where it went after the last frame's click
+    m_buttonEventPending = true;
     m_buttonState[button] = true;
     m_buttonPressEvent[button] = true;
 }
 
 void Input::ReleaseMouseButton(int button) {
     if (!ValidButton(button)) return;
+    ShowCarriedMove();  // the pointer is where it went after the last frame's click
+    m_buttonEventPending = true;
     m_buttonState[button] = false;
     m_buttonReleaseEvent[button] = true;
 }
@@ -58,6 +77,7 @@ void Input::ReleaseAll() {
 }
 
 void Input::NewFrame() {
+    ShowCarriedMove();
     for (int k = 0; k < kKeys; ++k) {
         m_keyDown[k] = m_keyPressEvent[k];
         m_keyUp[k] = m_keyReleaseEvent[k];
@@ -74,6 +94,11 @@ void Input::NewFrame() {
     m_keyHeldAtAPress.fill(false);
     m_buttonPressEvent.fill(false);
     m_buttonReleaseEvent.fill(false);
+    // Where the pointer went after this frame's click shows from the next frame on.
+    m_buttonEventPending = false;
+    m_hasMoveForNextFrame = m_hasMoveAfterButton;
+    m_moveForNextFrame = m_moveAfterButton;
+    m_hasMoveAfterButton = false;
     m_scrollThisFrame = m_scrollPending;
     m_scrollPending = {};
     m_textThisFrame = std::move(m_textPending);

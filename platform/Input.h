@@ -7,7 +7,9 @@
 // inside one frame still counts as a press that frame, and a key that was down
 // when another went down counts as held that frame even if it was let go
 // before the frame began (Ctrl let go quickly after Z on a slow frame is
-// still Ctrl+Z).
+// still Ctrl+Z). A pointer move that follows a button's press or release
+// before the frame is kept for the next frame, so a quick click is seen where
+// it was made, not where the pointer went on to.
 #include <array>
 #include <string>
 #include <vector>
@@ -65,7 +67,7 @@ public:
     void ReleaseKey(KeyCode key);
     void PressMouseButton(int button);
     void ReleaseMouseButton(int button);
-    void MoveMouse(float x, float y) { m_mouse = {x, y}; }
+    void MoveMouse(float x, float y);
     void Scroll(float dx, float dy) { m_scrollPending.x += dx; m_scrollPending.y += dy; }
     void TypeText(const std::string& utf8) { m_textPending += utf8; }
     void SetTouches(std::vector<Touch> touches) { m_touches = std::move(touches); }
@@ -80,6 +82,7 @@ private:
     static constexpr int kButtons = 3;
     static int Index(KeyCode key) { return static_cast<int>(key); }
     static bool ValidButton(int b) { return b >= 0 && b < kButtons; }
+    void ShowCarriedMove();
 
     std::array<bool, kKeys> m_keyHeld{}, m_keyDown{}, m_keyUp{};
     std::array<bool, kKeys> m_keyState{}, m_keyPressEvent{}, m_keyReleaseEvent{};
@@ -88,6 +91,9 @@ private:
     std::array<bool, kButtons> m_buttonHeld{}, m_buttonDown{}, m_buttonUp{};
     std::array<bool, kButtons> m_buttonState{}, m_buttonPressEvent{}, m_buttonReleaseEvent{};
     Vector2 m_mouse;
+    // A move after this frame's button event, and the one shown next frame.
+    bool m_buttonEventPending = false, m_hasMoveAfterButton = false, m_hasMoveForNextFrame = false;
+    Vector2 m_moveAfterButton, m_moveForNextFrame;
     Vector2 m_scrollPending, m_scrollThisFrame;
     std::string m_textPending, m_textThisFrame;
     std::vector<Touch> m_touches;

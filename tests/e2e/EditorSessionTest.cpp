@@ -40,6 +40,10 @@ namespace fs = std::filesystem;
 using platform::Vector2;
 using platform::Vector3;
 
+// The longest a step may take to show: a loaded machine drawing with software
+// GL may need many slow frames. The waits end as soon as the picture shows.
+constexpr double kStepSeconds = 10;
+
 struct ScreenSize {
     int width, height;
 };
@@ -227,7 +231,7 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         const auto pressed = e2e::Clock::now();
         ASSERT_TRUE(X({"mousedown", "1"}));
-        WaitForPicture(3, [&](const e2e::Image& im) { return !bare(im, painted[i]); }, &met);
+        WaitForPicture(kStepSeconds, [&](const e2e::Image& im) { return !bare(im, painted[i]); }, &met);
         const double seconds = e2e::SecondsSince(pressed);
         ASSERT_TRUE(met) << "no unit appeared on cell " << painted[i].x << "," << painted[i].y << "\n" << GameLog();
         if (i == 0) {
@@ -256,7 +260,7 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     ASSERT_TRUE(Chord("c"));
     ASSERT_TRUE(X({"mousemove", std::to_string(target.first), std::to_string(target.second), "sleep", "0.1"}));
     ASSERT_TRUE(Chord("v"));
-    shot = WaitForPicture(3, [&](const e2e::Image& i) {
+    shot = WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
         for (TovPoint2D c : pasted)
             if (bare(i, c)) return false;
         return true;
@@ -270,11 +274,11 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     ASSERT_TRUE(Tap(twin.Pixel({-2, 5})));
     const auto last = twin.Pixel(undone);
     ASSERT_TRUE(X({"mousemove", std::to_string(last.first), std::to_string(last.second), "sleep", "0.06", "mousedown", "1"}));
-    WaitForPicture(3, [&](const e2e::Image& i) { return !bare(i, undone); }, &met);
+    WaitForPicture(kStepSeconds, [&](const e2e::Image& i) { return !bare(i, undone); }, &met);
     ASSERT_TRUE(X({"mouseup", "1"}));
     ASSERT_TRUE(met) << "the last unit was not painted";
     ASSERT_TRUE(Chord("z"));
-    shot = WaitForPicture(3, [&](const e2e::Image& i) { return bare(i, undone); }, &met);
+    shot = WaitForPicture(kStepSeconds, [&](const e2e::Image& i) { return bare(i, undone); }, &met);
     Keep(Settled(), "6-undone");
     ASSERT_TRUE(met) << "undo did not take the last unit away\n" << GameLog();
 
@@ -290,7 +294,7 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     EXPECT_LE(window.yMax(), size.height);
     ASSERT_TRUE(Tap(saveButton));
     const e2e::Image before = *shot;
-    WaitForPicture(3, [&](const e2e::Image& i) {
+    WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
         const auto* title = i.At(int(window.x + window.width / 2), int(window.y + 8));
         const auto* was = before.At(int(window.x + window.width / 2), int(window.y + 8));
         return std::abs(title[0] - was[0]) + std::abs(title[1] - was[1]) + std::abs(title[2] - was[2]) > 30;
@@ -305,7 +309,8 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     Keep(Settled(), "8-named");
     ASSERT_TRUE(Tap(centre(save)));
     const fs::path saved = scratch / "edit" / "StreamingAssets" / "Painted.tvp";
-    for (int i = 0; i < 200 && !fs::exists(saved); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (const auto start = e2e::Clock::now(); !fs::exists(saved) && e2e::SecondsSince(start) < kStepSeconds;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
     Keep(Settled(), "9-saved");
     ASSERT_TRUE(fs::exists(saved)) << GameLog();
 
@@ -336,9 +341,10 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     }
     const auto empty = play.Pixel({9, 0}), far = play.Pixel({0, 9});
     ASSERT_TRUE(StartGame({}, scratch / "play"));
+    // Waited for in full colour: while the stage fades in, the units show but not yet red.
     auto played = WaitForPicture(20, [&](const e2e::Image& i) {
         for (const auto& [cell, p] : units)
-            if (BareFloor(e2e::Patch(i, p.first, p.second).data())) return false;
+            if (!e2e::Shows(e2e::Patch(i, p.first, p.second).data(), {0.9f, 0.2f, 0.2f, 1}, 30)) return false;
         return BareFloor(e2e::Patch(i, empty.first, empty.second).data()) &&
                BareFloor(e2e::Patch(i, far.first, far.second).data());
     }, &met);

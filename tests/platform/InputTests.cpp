@@ -75,4 +75,31 @@ TEST(InputMouse, APressAndReleaseInOneFrameIsAClick) {
     EXPECT_FALSE(input.GetMouseButtonUp(0));
 }
 
+// A quick click and the move away after it, all before one slow frame: the
+// click is seen where it was made, the move in the frame after.
+TEST(InputMouse, AClickIsSeenWhereItWasMadeNotWhereThePointerWentOn) {
+    Input input;
+    input.MoveMouse(10, 20);
+    input.PressMouseButton(0);
+    input.ReleaseMouseButton(0);
+    input.MoveMouse(300, 400);
+    input.NewFrame();
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.mousePosition().x, 10);
+    EXPECT_EQ(input.mousePosition().y, 20);
+    input.NewFrame();
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_EQ(input.mousePosition().x, 300);
+    EXPECT_EQ(input.mousePosition().y, 400);
+    // A press right after, with no move between: where the pointer went.
+    input.MoveMouse(50, 60);
+    input.PressMouseButton(0);
+    input.MoveMouse(70, 80);
+    input.NewFrame();
+    EXPECT_EQ(input.mousePosition().x, 50) << "the press, not the drag after it";
+    input.PressMouseButton(1);
+    input.NewFrame();
+    EXPECT_EQ(input.mousePosition().x, 70) << "the drag goes on from the next frame";
+}
+
 }  // namespace
