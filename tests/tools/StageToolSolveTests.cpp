@@ -60,15 +60,23 @@ TEST(StageToolSolve, AnUnsolvableStageAndARunOutLimitAreAnswersNotErrors) {
 }
 
 TEST(StageToolSolve, AllSolvesEveryStageFileInStageOrderWithATotal) {
+    // A few stages are enough for the listing's order and total; every shipped
+    // stage's optimum is proven by the per-stage tests.
     ScratchDir scratch;
-    const ToolResult r = RunTool({"solve", "--all", kSources.string()}, scratch);
+    const std::filesystem::path pack = scratch / "pack";
+    std::filesystem::create_directories(pack);
+    for (const char* name : {"Stage_1.json", "Stage_2.json", "Stage_10.json", "Stage_11.json"})
+        std::filesystem::copy_file(kSources / name, pack / name);
+    const ToolResult r = RunTool({"solve", "--all", pack.string()}, scratch);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(r.out.substr(at, end - at));
-    ASSERT_GE(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 5u) << r.out;
     EXPECT_EQ(lines[0].rfind("Stage_1.json: moves 1, optimal true, states ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("Stage_2.json: ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("Stage_10.json: ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("Stage_11.json: ", 0), 0u) << lines[3];
     const size_t stages = lines.size() - 1;
     EXPECT_EQ(lines.back().rfind("total: " + std::to_string(stages) + " stages, " + std::to_string(stages) +
                                      " solved, " + std::to_string(stages) + " optimal, 0 unknown, states ",
