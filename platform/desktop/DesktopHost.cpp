@@ -19,6 +19,7 @@
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/GlfwKeyMap.h"
 #include "platform/desktop/OpenAlOutput.h"
+#include "platform/desktop/Utf8.h"
 
 extern char** environ;
 
@@ -43,28 +44,6 @@ void StoreGlfwError(int /*code*/, const char* description)
 }
 
 DesktopHost* HostOf(GLFWwindow* window) { return static_cast<DesktopHost*>(glfwGetWindowUserPointer(window)); }
-
-std::string Utf8(unsigned int c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        if (c >= 0xD800 && c <= 0xDFFF) return {};  // lone surrogate: not a character
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 const char* LogPrefix(LogType type)
 {
@@ -260,7 +239,7 @@ void DesktopHost::OnKey(int key, int scancode, int action)
     else if (action == GLFW_RELEASE) m_engine.input().ReleaseKey(code);
 }
 
-void DesktopHost::OnChar(unsigned int codepoint) { m_engine.input().TypeText(Utf8(codepoint)); }
+void DesktopHost::OnChar(unsigned int codepoint) { m_engine.input().TypeText(EncodeUtf8(codepoint)); }
 
 void DesktopHost::OnMouseButton(int button, int action)
 {

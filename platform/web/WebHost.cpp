@@ -18,6 +18,7 @@
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/GlfwKeyMap.h"
 #include "platform/desktop/OpenAlOutput.h"
+#include "platform/desktop/Utf8.h"
 
 namespace platform {
 namespace {
@@ -25,28 +26,6 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 WebHost* HostOf(GLFWwindow* window) { return static_cast<WebHost*>(glfwGetWindowUserPointer(window)); }
-
-std::string Utf8(unsigned int c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        if (c >= 0xD800 && c <= 0xDFFF) return {};
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // Browsers keep a page's audio suspended until the player touches, clicks
 // or types; every such gesture resumes whatever audio the page has made.
@@ -157,7 +136,7 @@ void WebHost::InstallInput()
         if (action == GLFW_PRESS) engine.input().PressKey(code);
         else if (action == GLFW_RELEASE) engine.input().ReleaseKey(code);
     });
-    glfwSetCharCallback(m_window, [](GLFWwindow* w, unsigned int c) { HostOf(w)->m_engine.input().TypeText(Utf8(c)); });
+    glfwSetCharCallback(m_window, [](GLFWwindow* w, unsigned int c) { HostOf(w)->m_engine.input().TypeText(EncodeUtf8(c)); });
     glfwSetMouseButtonCallback(m_window, [](GLFWwindow* w, int button, int action, int) {
         if (button < 0 || button > 2) return;
         WebHost* host = HostOf(w);
