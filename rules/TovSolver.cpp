@@ -1,12 +1,15 @@
 #include "rules/TovSolver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <map>
+#include <memory>
+#include <mutex>
 #include <thread>
 
+#include "rules/TovClearJudge.h"
 #include "rules/TovColorLayer.h"
 #include "rules/TovUnitKindTraits.h"
 
@@ -102,25 +105,6 @@ Frame MakeFrame(const TovRulesBoard& board, std::vector<uint8_t>& start) {
     return frame;
 }
 
-// One worker's board, rebuilt from a state by writing only its changing cells.
-class Judge {
-public:
-    explicit Judge(const Frame& frame) : frame_(frame), board_(frame.fixedBoard) {}
-
-    bool Clears(const uint8_t* state) {
-        for (size_t i = 0; i < frame_.slots.size(); ++i) board_.Cell(frame_.slots[i]) = frame_.kinds[state[i]];
-        for (size_t t = 0; t < frame_.turnables.size(); ++t)
-            board_.Cell(frame_.turnables[t].cell) = frame_.turnables[t].orbit[state[frame_.slots.size() + t]];
-        Blend(board_, layer_, false);
-        return IsComplete(board_, layer_);
-    }
-
-private:
-    const Frame& frame_;
-    TovRulesBoard board_;
-    TovColorLayer layer_;
-};
-
 // The states seen: packed in one arena, found by an open-addressing table
 // whose slots keep part of the hash, so a probe compares state bytes only
 // when the hashes agree.
@@ -202,27 +186,124 @@ private:
     std::vector<Slot> table_;
 };
 
-// A move in the frame: swap slots a and b, or turn turnable a.
-struct FrameMove {
-    bool swap;
+// A swap of two movable cells, by their slot numbers.
+struct SlotSwap {
     uint16_t a, b;
 };
 
-// Runs `work(begin, end, worker)` over [0, count) split among `threads` workers.
-void Parallel(size_t count, int threads, const std::function<void(size_t, size_t, int)>& work) {
-    const int n = static_cast<int>(std::min<size_t>(std::max(1, threads), std::max<size_t>(count / 64, 1)));
-    if (n <= 1) {
-        work(0, count, 0);
+// The turnable blocks' side of the search. A turn steps one block one place
+// along its cycle of looks, and the places are numbered in the order the
+// turns reach them, so the turns that take the blocks to places (p1, p2, ...)
+// are p1 + p2 + ... whatever their order. Turn counts are kept per total:
+// how many place vectors of the blocks from `i` on take `t` turns.
+class TurnSpace {
+public:
+    explicit TurnSpace(const Frame& frame) {
+        for (const auto& turnable : frame.turnables) lengths_.push_back(static_cast<int>(turnable.orbit.size()));
+        const size_t n = lengths_.size();
+        reach_.assign(n + 1, 0);
+        for (size_t i = n; i-- > 0;) reach_[i] = reach_[i + 1] + lengths_[i] - 1;
+        ways_.assign(n + 1, std::vector<uint64_t>(static_cast<size_t>(reach_[0]) + 1, 0));
+        ways_[n][0] = 1;
+        for (size_t i = n; i-- > 0;)
+            for (int t = 0; t <= reach_[i]; ++t)
+                for (int p = 0; p < lengths_[i] && p <= t; ++p)
+                    ways_[i][static_cast<size_t>(t)] = SaturatingAdd(ways_[i][static_cast<size_t>(t)], ways_[i + 1][static_cast<size_t>(t - p)]);
+    }
+
+    size_t size() const { return lengths_.size(); }
+    int Length(size_t i) const { return lengths_[i]; }
+    // The most turns that still change something, from block `i` on.
+    int Reach(size_t i = 0) const { return reach_[i]; }
+    // How many place vectors take exactly `turns` turns.
+    uint64_t Ways(int turns) const {
+        return turns < 0 || turns > reach_[0] ? 0 : ways_[0][static_cast<size_t>(turns)];
+    }
+
+private:
+    static uint64_t SaturatingAdd(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+    std::vector<int> lengths_;
+    std::vector<int> reach_;
+    std::vector<std::vector<uint64_t>> ways_;
+};
+
+// One worker: a judge with the frame's looks compiled once, which tries the
+// turn vectors of one arrangement of the movable blocks.
+class Worker {
+public:
+    Worker(const Frame& frame, const TurnSpace& turns, const std::vector<TovClearJudge::Look>& kindLooks,
+           const std::vector<std::vector<TovClearJudge::Look>>& orbitLooks)
+        : frame_(frame), turns_(turns), kindLooks_(kindLooks), orbitLooks_(orbitLooks), judge_(frame.fixedBoard) {
+        for (TovPoint2D p : frame.slots) slotUnits_.push_back(judge_.UnitAt(p));
+        for (const auto& turnable : frame.turnables) turnUnits_.push_back(judge_.UnitAt(turnable.cell));
+        places_.assign(frame.turnables.size(), 0);
+    }
+
+    void Arrange(const uint8_t* kinds) {
+        for (size_t i = 0; i < slotUnits_.size(); ++i) judge_.Place(slotUnits_[i], &kindLooks_[kinds[i]]);
+    }
+
+    // Tries, in order, every place vector that takes `turns` turns; true at
+    // the first that clears (then `Places()` holds it and `tried` counts the
+    // vectors judged before it). Stops unanswered past `budget` vectors.
+    bool TryTurns(int turns, uint64_t budget, uint64_t& tried, bool& overBudget) {
+        tried = 0;
+        overBudget = false;
+        return Try(0, turns, budget, tried, overBudget);
+    }
+    const std::vector<uint8_t>& Places() const { return places_; }
+
+private:
+    bool Try(size_t i, int left, uint64_t budget, uint64_t& tried, bool& overBudget) {
+        if (i == places_.size()) {
+            if (judge_.Clears()) return true;
+            if (++tried > budget) overBudget = true;
+            return false;
+        }
+        const int most = std::min(left, turns_.Length(i) - 1);
+        for (int p = std::max(0, left - turns_.Reach(i + 1)); p <= most && !overBudget; ++p) {
+            places_[i] = static_cast<uint8_t>(p);
+            judge_.Place(turnUnits_[i], &orbitLooks_[i][static_cast<size_t>(p)]);
+            if (Try(i + 1, left - p, budget, tried, overBudget)) return true;
+        }
+        return false;
+    }
+
+    const Frame& frame_;
+    const TurnSpace& turns_;
+    const std::vector<TovClearJudge::Look>& kindLooks_;
+    const std::vector<std::vector<TovClearJudge::Look>>& orbitLooks_;
+    TovClearJudge judge_;
+    std::vector<int> slotUnits_;
+    std::vector<int> turnUnits_;
+    std::vector<uint8_t> places_;
+};
+
+// Runs `work(worker)` on `threads` workers at once (on this thread alone for one).
+void OnWorkers(int threads, const std::function<void(int)>& work) {
+    if (threads <= 1) {
+        work(0);
         return;
     }
     std::vector<std::thread> pool;
-    for (int w = 0; w < n; ++w)
-        pool.emplace_back([&, w] { work(count * w / n, count * (w + 1) / n, w); });
+    for (int w = 1; w < threads; ++w) pool.emplace_back(work, w);
+    work(0);
     for (auto& t : pool) t.join();
 }
 
 }  // namespace
 
+// The search. Swaps and turns never touch the same block and no move's
+// permission depends on another block's place, so any two moves commute, and
+// a board's distance from the start is the swaps its arrangement of movable
+// blocks needs plus the turns its turn vector needs: the moves can always be
+// played swaps first. So the search does not walk the whole product of
+// arrangements and turn vectors with a table of every state; it walks the
+// arrangements breadth-first (a small table of those), and for each total
+// n = 0, 1, 2, ... judges every arrangement s swaps away with every turn
+// vector of n - s turns. The first total with a clear is the optimum, proven
+// by every smaller total having been judged in full. Nothing but the
+// arrangements is stored, and each judged board is a state seen.
 TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     TovSolverResult result;
@@ -234,51 +315,72 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
 
     std::vector<uint8_t> start;
     const Frame frame = MakeFrame(board, start);
-    const int threads = std::max(1, options.threads);
-    std::vector<Judge> judges;
-    for (int w = 0; w < threads; ++w) judges.emplace_back(frame);
+    const TurnSpace turns(frame);
+    const size_t slotCount = frame.slots.size();
+    const size_t arrangementWidth = std::max<size_t>(1, slotCount);
 
-    StateSet seen(frame.width);
-    std::vector<uint32_t> parent;
-    std::vector<FrameMove> via;
-    seen.insert(start.data());
-    parent.push_back(UINT32_MAX);
-    via.push_back({false, 0, 0});
-    result.states = 1;
-    if (judges[0].Clears(start.data())) {
-        result.optimal = true;
-        return finish(TovSolverResult::eVerdict::Solvable);
+    // The looks, compiled once and shared by every worker.
+    const TovClearJudge compiler(frame.fixedBoard);
+    std::vector<TovClearJudge::Look> kindLooks;
+    for (const TovUnitInfo& kind : frame.kinds) kindLooks.push_back(compiler.Compile(kind));
+    std::vector<std::vector<TovClearJudge::Look>> orbitLooks;
+    for (const auto& turnable : frame.turnables) {
+        orbitLooks.emplace_back();
+        for (const TovUnitInfo& look : turnable.orbit) orbitLooks.back().push_back(compiler.Compile(look));
     }
-    if (!frame.searchable) return finish(TovSolverResult::eVerdict::Unknown);
+    const int threads = std::max(1, options.threads);
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (int w = 0; w < threads; ++w) workers.push_back(std::make_unique<Worker>(frame, turns, kindLooks, orbitLooks));
 
-    // Every move of the frame; swaps of equal kinds are skipped per state.
-    std::vector<FrameMove> moves;
-    for (size_t i = 0; i < frame.slots.size(); ++i)
-        for (size_t j = i + 1; j < frame.slots.size(); ++j)
-            moves.push_back({true, static_cast<uint16_t>(i), static_cast<uint16_t>(j)});
-    for (size_t t = 0; t < frame.turnables.size(); ++t) moves.push_back({false, static_cast<uint16_t>(t), 0});
+    // The arrangements met so far, by level (swaps from the start).
+    StateSet arrangements(arrangementWidth);
+    std::vector<uint32_t> parent{UINT32_MAX};
+    std::vector<SlotSwap> via{{0, 0}};
+    std::vector<uint8_t> startArrangement(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(slotCount));
+    startArrangement.resize(arrangementWidth, 0);
+    arrangements.insert(startArrangement.data());
+    std::vector<std::vector<uint32_t>> levels{{0}};
+    bool allArranged = false;
+    std::vector<SlotSwap> swaps;
+    for (size_t i = 0; i < slotCount; ++i)
+        for (size_t j = i + 1; j < slotCount; ++j) swaps.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j)});
 
-    const size_t width = frame.width;
-    const size_t turnBase = frame.slots.size();
-    std::vector<uint32_t> frontier{0};
-    struct Candidate {
-        uint32_t from;
-        FrameMove move;
-    };
-    std::vector<std::vector<uint8_t>> madeStates(static_cast<size_t>(threads));
-    std::vector<std::vector<Candidate>> made(static_cast<size_t>(threads));
-    // The answer from the state that clears: the moves back to the start.
-    auto solutionTo = [&](uint32_t cleared) {
-        for (uint32_t s = cleared; parent[s] != UINT32_MAX; s = parent[s]) {
-            const FrameMove& m = via[s];
-            result.solution.push_back(m.swap ? TovMove::Swap(frame.slots[m.a], frame.slots[m.b])
-                                             : TovMove::Turn(frame.turnables[m.a].cell));
+    // The arrangements one swap further than the last level; false when the
+    // table would outgrow the state limit.
+    auto arrangeNextLevel = [&]() -> bool {
+        std::vector<uint32_t> next;
+        std::vector<uint8_t> made(arrangementWidth);
+        for (uint32_t from : levels.back()) {
+            for (const SlotSwap& swap : swaps) {
+                const uint8_t* s = arrangements.at(from);
+                const uint8_t ka = s[swap.a], kb = s[swap.b];
+                if (ka == kb) continue;  // the same kind of block: no change
+                if (!frame.kindPickable[ka] && !frame.kindPickable[kb]) continue;  // two stones
+                std::memcpy(made.data(), s, arrangementWidth);
+                std::swap(made[swap.a], made[swap.b]);
+                const auto [index, isNew] = arrangements.insert(made.data());
+                if (!isNew) continue;
+                parent.push_back(from);
+                via.push_back(swap);
+                next.push_back(index);
+            }
+            if (arrangements.size() > options.maxStates) return false;
         }
+        if (next.empty())
+            allArranged = true;
+        else
+            levels.push_back(std::move(next));
+        return true;
+    };
+
+    // The answer from a clearing arrangement and turn vector: swaps back to the start, then the turns.
+    auto answer = [&](uint32_t arrangement, const std::vector<uint8_t>& places) {
+        for (uint32_t a = arrangement; parent[a] != UINT32_MAX; a = parent[a])
+            result.solution.push_back(TovMove::Swap(frame.slots[via[a].a], frame.slots[via[a].b]));
         std::reverse(result.solution.begin(), result.solution.end());
         // A swap is written with a block a tap can pick up first.
-        std::vector<uint8_t> now = start;
+        std::vector<uint8_t> now = startArrangement;
         for (TovMove& move : result.solution) {
-            if (!move.IsSwap()) continue;
             const auto slotOf = [&](TovPoint2D p) {
                 return static_cast<size_t>(std::find(frame.slots.begin(), frame.slots.end(), p) - frame.slots.begin());
             };
@@ -286,72 +388,87 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
             if (!frame.kindPickable[now[a]]) std::swap(move.A, move.B);
             std::swap(now[a], now[b]);
         }
+        for (size_t t = 0; t < places.size(); ++t)
+            for (int k = 0; k < places[t]; ++k) result.solution.push_back(TovMove::Turn(frame.turnables[t].cell));
         result.optimal = true;
     };
-    // Levels are taken in chunks, so what a level makes stays small in memory;
-    // chunks go in level order, so the first clear found is the first of its level.
-    constexpr size_t chunk = 8192;  // the same for any thread count, so the counts are too
-    while (!frontier.empty()) {
-        std::vector<uint32_t> nextLevel;
-        for (size_t from = 0; from < frontier.size(); from += chunk) {
-            const size_t to = std::min(frontier.size(), from + chunk);
-            // 1. Successors, made in parallel.
-            for (auto& m : made) m.clear();
-            for (auto& m : madeStates) m.clear();
-            Parallel(to - from, threads, [&](size_t begin, size_t end, int w) {
-                std::vector<uint8_t> next(width);
-                auto& states = madeStates[static_cast<size_t>(w)];
-                for (size_t f = from + begin; f < from + end; ++f) {
-                    const uint8_t* s = seen.at(frontier[f]);
-                    for (const FrameMove& move : moves) {
-                        std::memcpy(next.data(), s, width);
-                        if (move.swap) {
-                            const uint8_t ka = s[move.a], kb = s[move.b];
-                            if (ka == kb) continue;  // the same kind of block: no change
-                            if (!frame.kindPickable[ka] && !frame.kindPickable[kb]) continue;  // two stones
-                            std::swap(next[move.a], next[move.b]);
-                        } else {
-                            const uint8_t at = s[turnBase + move.a];
-                            const uint8_t after = frame.turnables[move.a].next[at];
-                            if (after == at) continue;  // turning changes nothing the rules see
-                            next[turnBase + move.a] = after;
-                        }
-                        states.insert(states.end(), next.begin(), next.end());
-                        made[static_cast<size_t>(w)].push_back({frontier[f], move});
-                    }
-                }
-            });
-            // 2. The new ones, in worker order (the answer does not depend on the thread count).
-            std::vector<uint32_t> fresh;
-            for (size_t w = 0; w < made.size(); ++w)
-                for (size_t c = 0; c < made[w].size(); ++c) {
-                    auto [index, isNew] = seen.insert(madeStates[w].data() + c * width);
-                    if (!isNew) continue;
-                    parent.push_back(made[w][c].from);
-                    via.push_back(made[w][c].move);
-                    fresh.push_back(index);
-                }
-            result.states = seen.size();
-            // 3. Judged in parallel; the first that clears, in order, is the answer.
-            std::vector<size_t> firstClear(static_cast<size_t>(threads), SIZE_MAX);
-            Parallel(fresh.size(), threads, [&](size_t begin, size_t end, int w) {
-                for (size_t i = begin; i < end; ++i)
-                    if (judges[static_cast<size_t>(w)].Clears(seen.at(fresh[i]))) {
-                        firstClear[static_cast<size_t>(w)] = i;
-                        break;
-                    }
-            });
-            const size_t found = *std::min_element(firstClear.begin(), firstClear.end());
-            if (found != SIZE_MAX) {
-                solutionTo(fresh[found]);
-                return finish(TovSolverResult::eVerdict::Solvable);
-            }
-            if (seen.size() > options.maxStates) return finish(TovSolverResult::eVerdict::Unknown);
-            nextLevel.insert(nextLevel.end(), fresh.begin(), fresh.end());
-        }
-        frontier = std::move(nextLevel);
+
+    result.states = 1;
+    workers[0]->Arrange(startArrangement.data());
+    uint64_t ignored = 0;
+    bool overBudget = false;
+    if (workers[0]->TryTurns(0, 0, ignored, overBudget)) {
+        result.optimal = true;
+        return finish(TovSolverResult::eVerdict::Solvable);
     }
-    return finish(TovSolverResult::eVerdict::Unsolvable);
+    if (!frame.searchable) return finish(TovSolverResult::eVerdict::Unknown);
+
+    // Judges arrangements [from, to) of level `s` with every turn vector of
+    // `t` turns, on all workers; the first clear in order wins, so the answer
+    // does not depend on the number of workers.
+    struct Clear {
+        size_t position = SIZE_MAX;
+        uint64_t tried = 0;
+        std::vector<uint8_t> places;
+    };
+    auto judgeSlice = [&](const std::vector<uint32_t>& level, size_t from, size_t to, int t, bool& over) {
+        Clear best;
+        std::mutex mutex;
+        std::atomic<size_t> nextPosition{from};
+        std::atomic<size_t> bestPosition{SIZE_MAX};
+        std::atomic<bool> anyOver{false};
+        const uint64_t budget = options.maxStates;
+        const size_t ways = static_cast<size_t>(std::min<uint64_t>(turns.Ways(t), SIZE_MAX / 2));
+        const size_t work = (to - from) * std::max<size_t>(ways, 1);
+        const int useThreads = work < 4096 ? 1 : std::min<int>(threads, static_cast<int>(std::max<size_t>(1, to - from)));
+        OnWorkers(useThreads, [&](int w) {
+            Worker& worker = *workers[static_cast<size_t>(w)];
+            for (size_t pos = nextPosition++; pos < to && pos < bestPosition.load(); pos = nextPosition++) {
+                worker.Arrange(arrangements.at(level[pos]));
+                uint64_t tried = 0;
+                bool overHere = false;
+                if (worker.TryTurns(t, budget, tried, overHere)) {
+                    const std::lock_guard lock(mutex);
+                    if (pos < best.position) best = {pos, tried, worker.Places()};
+                    size_t seen = bestPosition.load();
+                    while (pos < seen && !bestPosition.compare_exchange_weak(seen, pos)) {
+                    }
+                } else if (overHere) {
+                    anyOver = true;
+                }
+            }
+        });
+        over = anyOver && best.position == SIZE_MAX;
+        return best;
+    };
+
+    for (int total = 1;; ++total) {
+        if (!allArranged && static_cast<int>(levels.size()) == total && !arrangeNextLevel())
+            return finish(TovSolverResult::eVerdict::Unknown);
+        const int deepest = static_cast<int>(levels.size()) - 1;
+        if (allArranged && total > deepest + turns.Reach()) return finish(TovSolverResult::eVerdict::Unsolvable);
+        for (int s = std::max(0, total - turns.Reach()); s <= std::min(total, deepest); ++s) {
+            const int t = total - s;
+            const std::vector<uint32_t>& level = levels[static_cast<size_t>(s)];
+            const uint64_t ways = turns.Ways(t);
+            // Slices of about the same work, so the state limit is looked at often.
+            const size_t slice = static_cast<size_t>(std::max<uint64_t>(1, 65536 / std::max<uint64_t>(1, ways)));
+            for (size_t from = 0; from < level.size(); from += slice) {
+                if (result.states > options.maxStates) return finish(TovSolverResult::eVerdict::Unknown);
+                const size_t to = std::min(level.size(), from + slice);
+                bool over = false;
+                const Clear clear = judgeSlice(level, from, to, t, over);
+                if (clear.position != SIZE_MAX) {
+                    result.states += (clear.position - from) * ways + clear.tried + 1;
+                    answer(level[clear.position], clear.places);
+                    return finish(TovSolverResult::eVerdict::Solvable);
+                }
+                if (over) return finish(TovSolverResult::eVerdict::Unknown);
+                const uint64_t judged = static_cast<uint64_t>(to - from) * ways;
+                result.states = judged > UINT64_MAX - result.states ? UINT64_MAX : result.states + judged;
+            }
+        }
+    }
 }
 
 }  // namespace rules

@@ -4,8 +4,11 @@
 // returns clears the board on its last move and not before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
+#include "bench/PlainSearch.h"
 #include "rules/Rules.h"
 #include "rules/TovSolver.h"
 #include "tests/stages/StageSource.h"
@@ -174,6 +177,74 @@ TEST(Solver, TheAnswerDoesNotDependOnTheThreadCount) {
     if (a.verdict == Verdict::Solvable) {
         EXPECT_EQ(Replay(board, a.solution), "");
     }
+}
+
+// A small random puzzle: a few fixed sources (some turnable) and mirrors,
+// and up to six movable blocks, so a plain search over whole boards stays
+// small. Every other one is built cleared (each movable target beside a
+// spread of its colour) and then scrambled by a few allowed moves, so many
+// can be solved in several moves; the rest are left as dealt.
+TovRulesBoard SmallRandomPuzzle(std::mt19937& random, bool scrambled) {
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    static const C kColours[] = {C::Red, C::Yellow, C::Blue, C::Green, C::Purple, C::Orange};
+    static const K kFixed[] = {K::ColorSpread, K::ColorRay, K::ColorChange, K::Reflector, K::MultipleColorSpread, K::GrowSpread};
+    static const K kMovable[] = {K::Colorable, K::Disabled, K::ColorSpread, K::ColorRay};
+    TovRulesBoard board(6, 6);
+    auto unit = [&](K kind, bool movable) {
+        TovUnitInfo info;
+        info.UnitType = kind;
+        info.UnitColor = kColours[pick(0, 5)];
+        info.UnitDirection = static_cast<D>(pick(1, 4));
+        info.IsMovable = movable;
+        info.IsRotatable = !movable && pick(0, 1) == 0;
+        info.RayDirs[0] = static_cast<D>(pick(movable ? 1 : 0, 4));
+        info.RayDirs[1] = static_cast<D>(pick(0, 4));
+        info.MultipleColors = {kColours[pick(0, 5)], kColours[pick(0, 5)], C::None, C::None};
+        return info;
+    };
+    auto somewhere = [&] { return TovPoint2D{pick(0, 5), pick(0, 5)}; };
+    for (int i = pick(1, 3); i > 0; --i) board.Set(somewhere(), unit(kFixed[pick(0, 5)], false));
+    if (!scrambled) {
+        for (int i = pick(1, 5); i > 0; --i) board.Set(somewhere(), unit(kMovable[pick(0, 3)], true));
+        return board;
+    }
+    for (int i = pick(1, 2); i > 0; --i) {
+        const TovPoint2D at = somewhere();
+        TovUnitInfo spread = unit(K::ColorSpread, pick(0, 1) == 0);
+        TovUnitInfo target = unit(K::Colorable, true);
+        target.UnitColor = spread.UnitColor;
+        board.Set(at, spread);
+        board.Set(at.x > 0 ? at.Left() : at.Right(), target);
+    }
+    for (int i = pick(0, 2); i > 0; --i) board.Set(somewhere(), unit(K::Disabled, true));
+    for (int i = pick(2, 6); i > 0; --i) {
+        const std::vector<TovMove> moves = rules::LegalMoves(board);
+        if (moves.empty()) break;
+        rules::ApplyMove(board, moves[static_cast<size_t>(pick(0, static_cast<int>(moves.size()) - 1))]);
+    }
+    return board;
+}
+
+TEST(Solver, AgreesWithAPlainSearchOnRandomPuzzles) {
+    std::mt19937 random(1312);
+    int solvable = 0, deepest = 0;
+    for (int round = 0; round < 400; ++round) {
+        const TovRulesBoard board = SmallRandomPuzzle(random, round % 2 == 0);
+        const bench::PlainResult plain = bench::PlainSearch(board, 200'000);
+        const TovSolverResult r = rules::Solve(board);
+        ASSERT_NE(r.verdict, Verdict::Unknown) << "round " << round;
+        ASSERT_EQ(r.verdict == Verdict::Solvable, plain.solved) << "round " << round;
+        if (!plain.solved) continue;
+        ++solvable;
+        deepest = std::max(deepest, static_cast<int>(plain.moves));
+        EXPECT_TRUE(r.optimal) << "round " << round;
+        EXPECT_EQ(r.solution.size(), plain.moves) << "round " << round << ": " << rules::FormatMoves(r.solution);
+        EXPECT_EQ(Replay(board, r.solution), "") << "round " << round << ": " << rules::FormatMoves(r.solution);
+    }
+    // The generator makes both kinds of board, or the comparison says little.
+    EXPECT_GT(solvable, 40);
+    EXPECT_LT(solvable, 360);
+    EXPECT_GE(deepest, 4) << "no solution long enough to mix swaps and turns";
 }
 
 // One test per shipped stage, so each has its own time limit.
