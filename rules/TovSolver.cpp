@@ -233,7 +233,7 @@ class Worker {
 public:
     Worker(const Frame& frame, const TurnSpace& turns, const std::vector<TovClearJudge::Look>& kindLooks,
            const std::vector<std::vector<TovClearJudge::Look>>& orbitLooks)
-        : frame_(frame), turns_(turns), kindLooks_(kindLooks), orbitLooks_(orbitLooks), judge_(frame.fixedBoard) {
+        : turns_(turns), kindLooks_(kindLooks), orbitLooks_(orbitLooks), judge_(frame.fixedBoard) {
         for (TovPoint2D p : frame.slots) slotUnits_.push_back(judge_.UnitAt(p));
         for (const auto& turnable : frame.turnables) turnUnits_.push_back(judge_.UnitAt(turnable.cell));
         places_.assign(frame.turnables.size(), 0);
@@ -269,7 +269,6 @@ private:
         return false;
     }
 
-    const Frame& frame_;
     const TurnSpace& turns_;
     const std::vector<TovClearJudge::Look>& kindLooks_;
     const std::vector<std::vector<TovClearJudge::Look>>& orbitLooks_;
