@@ -1,6 +1,7 @@
 #include "app/Logger.h"
 
 #include "app/NumberFormat.h"
+#include "app/TovScreenDebug.h"
 #include "platform/Engine.h"
 #include "platform/Gui.h"
 
@@ -26,7 +27,20 @@ void Logger::HandleLog(const std::string& message, const std::string& /*stackTra
 
 void Logger::OnGUI() {
     const auto& screen = engine().screen();
-    platform::Gui::BeginArea({0, screen.height - kStripHeight, static_cast<float>(screen.width), kStripHeight});
-    for (const auto& line : queue()) platform::Gui::Label(line);
+    platform::Rect area{0, screen.height - kStripHeight, static_cast<float>(screen.width), kStripHeight};
+    if (ScreenDebug) area = ScreenDebug->CurrentLayout().logArea;
+    // The newest lines that fit the strip, so a burst of long lines never
+    // spills over what lies below it.
+    const auto& lines = queue();
+    size_t first = lines.size();
+    float height = 0;
+    while (first > 0) {
+        const float line = platform::Gui::CalcSize(lines[first - 1], platform::GuiStyle::Label()).y;
+        if (first < lines.size() && height + line > area.height) break;
+        height += line;
+        --first;
+    }
+    platform::Gui::BeginArea(area);
+    for (size_t i = first; i < lines.size(); ++i) platform::Gui::Label(lines[i]);
     platform::Gui::EndArea();
 }

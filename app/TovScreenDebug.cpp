@@ -9,13 +9,16 @@
 #include "app/NumberFormat.h"
 #include "app/TovProcess.h"
 #include "camera/TovCamera.h"
+#include "editor/TovEditorManager.h"
 #include "editor/TovTopUI.h"
 #include "input/TovUserInput.h"
 #include "platform/Engine.h"
 #include "platform/Gui.h"
+#include "platform/UiRoot.h"
 #include "progress/TovStageInfo.h"
 #include "progress/TovStageManager.h"
 #include "ui/SceneNames.h"
+#include "ui/TovUIInGame.h"
 #include "ui/TovSoundPlayer.h"
 
 namespace {
@@ -94,44 +97,125 @@ std::string TovScreenDebug::InfoText() const {
     return text;
 }
 
+std::vector<platform::Rect> TovScreenDebug::KeepClearRects() const {
+    std::vector<platform::Rect> rects;
+    const platform::UiRoot& ui = const_cast<TovScreenDebug*>(this)->engine().ui();
+    auto add = [&](const platform::UiWidget* widget, bool withBackground) {
+        if (!widget || !widget->activeInHierarchy()) return;
+        const platform::Rect r = ui.ScreenBoundsOf(*widget, withBackground);
+        if (r.width > 0 && r.height > 0) rects.push_back(r);
+    };
+    const TovEditorManager* editor = AppProcess ? AppProcess->EditorManager.get() : nullptr;
+    if (editor && editor->IsUIActive()) {
+        // The command bar's band spans the screen; only its controls need the room.
+        if (const TovUIFolding* top = editor->TopUIFold.get(); top && top->gameObject().activeInHierarchy())
+            add(top->m_Anchor.get(), false);
+        for (const auto* fold : {editor->LeftUIFold.get(), editor->RightUIFold.get(), editor->BottomUIFold.get()})
+            if (fold && fold->gameObject().activeInHierarchy()) add(fold->m_Anchor.get(), true);
+    }
+    TovUIInGame* game = GameManager ? GameManager->InGameUI.get() : nullptr;
+    if (game && game->gameObject().activeInHierarchy()) {
+        if (game->MenuButton && game->MenuButton->gameObject().activeInHierarchy()) add(game->MenuButton->widget(), true);
+        if (game->BuildNumber && game->BuildNumber->gameObject().activeInHierarchy())
+            add(game->BuildNumber->widget(), true);
+    }
+    return rects;
+}
+
+debugoverlay::Layout TovScreenDebug::CurrentLayout() const {
+    const auto& screen = const_cast<TovScreenDebug*>(this)->engine().screen();
+    const bool full = IsShowDebug && FullGUI == eTestGUI::Show;
+    return debugoverlay::LayOut({static_cast<float>(screen.width), static_cast<float>(screen.height)}, full,
+                                KeepClearRects());
+}
+
+std::string TovScreenDebug::ButtonText(debugoverlay::eButton button) const {
+    using debugoverlay::eButton;
+    switch (button) {
+        case eButton::PrevStage: return "PrevStage";
+        case eButton::NextStage: return "NextStage";
+        case eButton::ToggleGrid: return "ToggleGrid";
+        case eButton::Camera: return "Camera\n" + (MainCamera ? CameraModeName(MainCamera->m_NowMode) : std::string());
+        case eButton::ExecMode:
+            return std::string("ExecMode\n") + ExecModeText(AppProcess ? AppProcess->ExecuteMode : eExecMode::Game);
+        case eButton::TitleScene: return "TitleScene";
+        case eButton::SaveToFile: return "SaveToFile\nTest";
+        case eButton::LoadToFile: return "LoadToFile\nTest";
+        case eButton::ClearAll: return "ClearAll\nStageInfo";
+        case eButton::ResetAll: return "ResetAll\nStageInfo";
+        case eButton::UUID: return "UUID++";
+        case eButton::Count: break;
+    }
+    return {};
+}
+
+void TovScreenDebug::OnButton(debugoverlay::eButton button) {
+    using debugoverlay::eButton;
+    TovStageManager* records = GameManager ? GameManager->StageManager.get() : nullptr;
+    switch (button) {
+        case eButton::PrevStage: MoveStage(-1); break;
+        case eButton::NextStage: MoveStage(1); break;
+        case eButton::ToggleGrid:
+            if (TopUI) TopUI->ToggleGridShow();
+            break;
+        case eButton::Camera:
+            if (MainCamera) {
+                MainCamera->SaveNowCameraInfo();
+                MainCamera->ChangeCamera(NextCameraMode(MainCamera->m_NowMode));
+            }
+            break;
+        case eButton::ExecMode:
+            if (!AppProcess) break;
+            if (AppProcess->ExecuteMode == eExecMode::Game) AppProcess->SetUpEditorMode();
+            else AppProcess->SetUpGameMode();
+            break;
+        case eButton::TitleScene:
+            if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->StopBGM();
+            engine().LoadScene(scenes::kTitleScene);
+            break;
+        case eButton::SaveToFile:
+            if (records) records->SaveStageInfoAll_ToFile();
+            break;
+        case eButton::LoadToFile:
+            if (records) records->LoadStageInfoAll_FromFile();
+            break;
+        case eButton::ClearAll:
+            if (records) records->GameClearAll_Debug();
+            break;
+        case eButton::ResetAll:
+            if (records) records->CreateData_AtFirstTime();
+            break;
+        case eButton::UUID:
+            if (TovProcess::Instance) TovProcess::Instance->UUID = "P" + TovProcess::Instance->UUID;
+            break;
+        case eButton::Count: break;
+    }
+}
+
 void TovScreenDebug::OnGUI() {
     if (!IsShowDebug) return;
     using platform::Gui;
-    const float W = static_cast<float>(engine().screen().width), H = static_cast<float>(engine().screen().height);
+    const debugoverlay::Layout layout = CurrentLayout();
     if (FullGUI == eTestGUI::Hide) {
-        if (Gui::Button({W - 50, 0, 50, 50}, "Show")) FullGUI = eTestGUI::Show;
+        if (Gui::Button(layout.hideShow, "Show")) FullGUI = eTestGUI::Show;
         return;
     }
-    if (Gui::Button({W - 50, 0, 50, 50}, "Hide")) FullGUI = eTestGUI::Hide;
-    if (Gui::Button({100, H - 50, 100, 50}, "PrevStage")) MoveStage(-1);
-    if (Gui::Button({200, H - 50, 100, 50}, "ToggleGrid") && TopUI) TopUI->ToggleGridShow();
-    if (Gui::Button({200, H - 100, 100, 50}, "SaveToFile\nTest") && GameManager && GameManager->StageManager)
-        GameManager->StageManager->SaveStageInfoAll_ToFile();
-    if (Gui::Button({300, H - 100, 100, 50}, "LoadToFile\nTest") && GameManager && GameManager->StageManager)
-        GameManager->StageManager->LoadStageInfoAll_FromFile();
-    const std::string camera = MainCamera ? CameraModeName(MainCamera->m_NowMode) : "";
-    if (Gui::Button({300, H - 50, 100, 50}, "Camera\n" + camera) && MainCamera) {
-        MainCamera->SaveNowCameraInfo();
-        MainCamera->ChangeCamera(NextCameraMode(MainCamera->m_NowMode));
-    }
-    const eExecMode mode = AppProcess ? AppProcess->ExecuteMode : eExecMode::Game;
-    if (Gui::Button({400, H - 50, 100, 50}, std::string("ExecMode\n") + ExecModeText(mode)) && AppProcess) {
-        if (mode == eExecMode::Game) AppProcess->SetUpEditorMode();
-        else AppProcess->SetUpGameMode();
-    }
-    if (Gui::Button({500, H - 50, 100, 50}, "ClearAll\nStageInfo") && GameManager && GameManager->StageManager)
-        GameManager->StageManager->GameClearAll_Debug();
-    if (Gui::Button({600, H - 50, 100, 50}, "ResetAll\nStageInfo") && GameManager && GameManager->StageManager)
-        GameManager->StageManager->CreateData_AtFirstTime();
-    if (Gui::Button({700, H - 50, 100, 50}, "NextStage")) MoveStage(1);
-    if (Gui::Button({700, H - 100, 100, 50}, "TitleScene")) {
-        if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->StopBGM();
-        engine().LoadScene(scenes::kTitleScene);
-    }
-    if (Gui::Button({700, H - 150, 100, 50}, "UUID++") && TovProcess::Instance)
-        TovProcess::Instance->UUID = "P" + TovProcess::Instance->UUID;
+    if (Gui::Button(layout.hideShow, "Hide")) FullGUI = eTestGUI::Hide;
+    platform::GuiStyle button = platform::GuiStyle::Button();
+    button.fontSize = layout.fontSize;
+    // Handled in the order the overlay has always run them, whatever the card's order.
+    using debugoverlay::eButton;
+    constexpr eButton kOrder[] = {eButton::PrevStage, eButton::ToggleGrid, eButton::SaveToFile, eButton::LoadToFile,
+                                  eButton::Camera,    eButton::ExecMode,   eButton::ClearAll,   eButton::ResetAll,
+                                  eButton::NextStage, eButton::TitleScene, eButton::UUID};
+    for (eButton b : kOrder)
+        if (Gui::Button(layout.buttons[static_cast<int>(b)], ButtonText(b), button)) {
+            OnButton(b);
+            if (b == eButton::TitleScene) return;  // this scene is on its way out
+        }
     platform::GuiStyle box = platform::GuiStyle::Box();
     box.alignment = platform::TextAnchor::UpperLeft;
-    box.fontSize = 12;
-    Gui::Box({W - 200, H - 200, 200, 200}, InfoText(), box);
+    box.fontSize = layout.fontSize;
+    box.wordWrap = true;  // the record defaults are long numbers
+    Gui::Box(layout.infoBox, InfoText(), box);
 }

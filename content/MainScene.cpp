@@ -139,6 +139,7 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
 
     platform::GameObject* loggerObject = engine.CreateObject("Logger");
     auto* logger = loggerObject->AddComponent<Logger>();
+    logger->ScreenDebug = screenDebug;
     // The on-screen log is for developers and level authors only.
     logger->SetEnabled(settings.IsDevBuild || settings.ExecuteMode == eExecMode::Editor);
 

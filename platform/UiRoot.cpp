@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/GuiInternal.h"
 #include "platform/UiDropdown.h"
@@ -122,6 +123,26 @@ Rect UiRoot::ScreenRectOf(const UiWidget& widget) const {
     const Edges e = Resolve(widget);
     const float s = scale();
     return Sanitize({e.left * s, static_cast<float>(m_screenHeight) - e.top * s, (e.right - e.left) * s, (e.top - e.bottom) * s});
+}
+
+Rect UiRoot::ScreenBoundsOf(const UiWidget& widget, bool includeSelf) const {
+    std::optional<Rect> bounds;
+    if (includeSelf) bounds = ScreenRectOf(widget);
+    for (const auto& w : m_widgets) {
+        if (w.get() == &widget || !w->IsAlive() || !w->activeInHierarchy()) continue;
+        bool below = false;
+        for (const UiWidget* p = w->parent(); p && !below; p = p->parent()) below = p == &widget;
+        if (!below) continue;
+        const Rect r = ScreenRectOf(*w);
+        if (r.width <= 0 || r.height <= 0) continue;
+        if (!bounds) {
+            bounds = r;
+            continue;
+        }
+        const float left = std::min(bounds->x, r.x), top = std::min(bounds->y, r.y);
+        bounds = Rect{left, top, std::max(bounds->xMax(), r.xMax()) - left, std::max(bounds->yMax(), r.yMax()) - top};
+    }
+    return bounds.value_or(Rect{});
 }
 
 std::vector<UiWidget*> UiRoot::DrawOrder() const {

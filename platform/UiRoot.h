@@ -70,6 +70,10 @@ public:
     float scale() const;
     // Pixels, origin top-left.
     Rect ScreenRectOf(const UiWidget& widget) const;
+    // The smallest rectangle round a widget and its shown descendants (a
+    // panel with its tabs), pixels, origin top-left; without the widget's own
+    // rectangle, round what it holds (empty when it holds nothing shown).
+    Rect ScreenBoundsOf(const UiWidget& widget, bool includeSelf = true) const;
 
     Ref<UiDropdown> openDropdown() const { return m_openDropdown; }
     void OpenDropdown(UiDropdown* dropdown);

@@ -2,6 +2,7 @@
 // its buttons (clicked where the overlay draws them) and the mode switch
 // that test-plays the board being built and comes back to it.
 #include "app/TovGameManager.h"
+#include "app/DebugOverlayLayout.h"
 #include "app/TovScreenDebug.h"
 #include "camera/TovCamera.h"
 #include "tests/editor/EditorFixture.h"
@@ -32,12 +33,15 @@ protected:
         grid = process->Floor.get();
     }
     // Clicks the middle of an overlay rectangle given from the top-left.
-    void ClickRect(float x, float y, float w, float h) {
+    void ClickRect(const platform::Rect& r) {
         const float height = static_cast<float>(host.engine().screen().height);
-        host.Click(x + w / 2, height - (y + h / 2));
+        host.Click(r.x + r.width / 2, height - (r.y + r.height / 2));
     }
-    float W() { return static_cast<float>(host.engine().screen().width); }
-    float H() { return static_cast<float>(host.engine().screen().height); }
+    // Clicks a developer button where the overlay draws it this frame.
+    void ClickButton(debugoverlay::eButton button) {
+        ClickRect(overlay->CurrentLayout().buttons[static_cast<int>(button)]);
+    }
+    void ClickHideShow() { ClickRect(overlay->CurrentLayout().hideShow); }
 
     platform::HeadlessHost host;
     fs::path scratch;
@@ -56,9 +60,11 @@ TEST_F(DebugOverlay, ShownFullInTheEditorAndTheBackquoteKeyHidesAndShowsIt) {
 }
 
 TEST_F(DebugOverlay, HideAndShowButtonsShareTheCorner) {
-    ClickRect(W() - 50, 0, 50, 50);
+    const platform::Rect corner = overlay->CurrentLayout().hideShow;
+    ClickHideShow();
     EXPECT_EQ(overlay->FullGUI, eTestGUI::Hide);
-    ClickRect(W() - 50, 0, 50, 50);
+    EXPECT_EQ(overlay->CurrentLayout().hideShow, corner) << "Show takes the place of Hide";
+    ClickHideShow();
     EXPECT_EQ(overlay->FullGUI, eTestGUI::Show);
 }
 
@@ -68,7 +74,7 @@ TEST_F(DebugOverlay, CameraButtonCyclesTheModesInItsOrder) {
     camera->ChangeCamera(eCameraMode::Perspective);
     const eCameraMode order[] = {eCameraMode::Top, eCameraMode::InGameIso, eCameraMode::Quarter, eCameraMode::Perspective};
     for (eCameraMode next : order) {
-        ClickRect(300, H() - 50, 100, 50);
+        ClickButton(debugoverlay::eButton::Camera);
         EXPECT_EQ(camera->m_NowMode, next);
     }
 }
@@ -77,18 +83,18 @@ TEST_F(DebugOverlay, StageButtonsWrapAround) {
     TovGameManager* game = overlay->GameManager.get();
     ASSERT_NE(game, nullptr);
     game->StageIndexNow = 1;
-    ClickRect(100, H() - 50, 100, 50);
+    ClickButton(debugoverlay::eButton::PrevStage);
     EXPECT_EQ(game->StageIndexNow, 3);
-    ClickRect(700, H() - 50, 100, 50);
+    ClickButton(debugoverlay::eButton::NextStage);
     EXPECT_EQ(game->StageIndexNow, 1);
 }
 
 TEST_F(DebugOverlay, GridButtonAndUuidButton) {
     const bool shown = grid->IsPickingPlaneShow;
-    ClickRect(200, H() - 50, 100, 50);
+    ClickButton(debugoverlay::eButton::ToggleGrid);
     EXPECT_NE(grid->IsPickingPlaneShow, shown);
     process->UUID = "abc";
-    ClickRect(700, H() - 150, 100, 50);
+    ClickButton(debugoverlay::eButton::UUID);
     EXPECT_EQ(process->UUID, "Pabc");
 }
 
@@ -117,6 +123,93 @@ TEST_F(DebugOverlay, InfoBoxNamesTheFigures) {
     for (const char* line : {"CameraPos : ", "\nCameraZoom : ", "\nScreenRes : 1280x720", "\nInputMode : eCreateUnit",
                              "\nStage : ", "\nFileName : ", "\nMoves : ", "\nTimes : "})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+// The overlay on screens of several sizes, in the editor and in play (full,
+// as after its Show button): its pieces fit the window, never overlap one
+// another, and keep clear of the editor's panels and the in-game menu button.
+struct FitCase {
+    int width, height;
+    eExecMode mode;
+};
+
+class DebugOverlayFit : public ::testing::TestWithParam<FitCase> {};
+
+bool Inside(const platform::Rect& r, float w, float h) {
+    return r.x >= 0 && r.y >= 0 && r.xMax() <= w + 0.01f && r.yMax() <= h + 0.01f && r.width > 0 && r.height > 0;
+}
+
+std::string Name(const platform::Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
+           std::to_string(r.height) + ")";
+}
+
+TEST_P(DebugOverlayFit, PiecesFitTheWindowApartAndClearOfThePanels) {
+    const FitCase c = GetParam();
+    platform::HeadlessHost host(c.width, c.height);
+    const fs::path scratch = fs::path(BLOOMLIGHT_BINARY_DIR) / "test-output" / "DebugOverlayFit" /
+                             (std::to_string(c.width) + "x" + std::to_string(c.height) +
+                              (c.mode == eExecMode::Editor ? "-editor" : "-game"));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "StreamingAssets");
+    host.engine().application().streamingAssetsPath = (scratch / "StreamingAssets").string();
+    GameSettings settings;
+    settings.ExecuteMode = c.mode;
+    settings.IsDevBuild = true;
+    settings.StageIndexMax = 1;
+    content::RegisterContent(host.engine(), settings);
+    ASSERT_TRUE(host.engine().LoadSceneNow("MainScene"));
+    host.Step();
+    TovScreenDebug* overlay = TovProcess::Instance ? TovProcess::Instance->ScreenDebug.get() : nullptr;
+    ASSERT_NE(overlay, nullptr);
+    overlay->FullGUI = eTestGUI::Show;
+    host.Step();
+
+    const std::vector<platform::Rect> keepClear = overlay->KeepClearRects();
+    ASSERT_GE(keepClear.size(), c.mode == eExecMode::Editor ? 4u : 1u) << "the panels or the menu button are seen";
+    const debugoverlay::Layout layout = overlay->CurrentLayout();
+    ASSERT_TRUE(layout.full);
+    std::vector<std::pair<std::string, platform::Rect>> pieces{{"Hide", layout.hideShow}, {"info box", layout.infoBox}};
+    for (int b = 0; b < debugoverlay::kButtonCount; ++b)
+        pieces.emplace_back(overlay->ButtonText(static_cast<debugoverlay::eButton>(b)), layout.buttons[b]);
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(Inside(pieces[i].second, w, h)) << pieces[i].first << " " << Name(pieces[i].second);
+        for (size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_FALSE(debugoverlay::Overlaps(pieces[i].second, pieces[j].second))
+                << pieces[i].first << " " << Name(pieces[i].second) << " over " << pieces[j].first << " "
+                << Name(pieces[j].second);
+        EXPECT_FALSE(debugoverlay::Overlaps(pieces[i].second, layout.logArea))
+            << pieces[i].first << " over the log strip " << Name(layout.logArea);
+        for (const platform::Rect& k : keepClear)
+            EXPECT_FALSE(debugoverlay::Overlaps(pieces[i].second, k))
+                << pieces[i].first << " " << Name(pieces[i].second) << " over a panel " << Name(k);
+    }
+    EXPECT_GE(layout.logArea.height, debugoverlay::kLogHeight / 2) << Name(layout.logArea);
+    for (const platform::Rect& k : keepClear)
+        EXPECT_FALSE(debugoverlay::Overlaps(layout.logArea, k)) << "log strip " << Name(layout.logArea) << " over " << Name(k);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DebugOverlayFit,
+                         ::testing::Values(FitCase{1280, 720, eExecMode::Editor}, FitCase{800, 600, eExecMode::Editor},
+                                           FitCase{1024, 768, eExecMode::Editor}, FitCase{1920, 1080, eExecMode::Editor},
+                                           FitCase{640, 480, eExecMode::Editor}, FitCase{1280, 600, eExecMode::Editor},
+                                           FitCase{1280, 720, eExecMode::Game}, FitCase{800, 600, eExecMode::Game},
+                                           FitCase{640, 480, eExecMode::Game}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                    (info.param.mode == eExecMode::Editor ? "Editor" : "Game");
+                         });
+
+// On a window too small for room beside the panels the card still fits the window.
+TEST(DebugOverlayLayout, ShrinksToATinyWindow) {
+    const debugoverlay::Layout layout = debugoverlay::LayOut({320, 240}, true, {{0, 0, 320, 240}});
+    for (const platform::Rect& r : layout.buttons) {
+        EXPECT_TRUE(Inside(r, 320, 240)) << Name(r);
+        EXPECT_FALSE(debugoverlay::Overlaps(r, layout.infoBox)) << Name(r);
+        EXPECT_FALSE(debugoverlay::Overlaps(r, layout.hideShow)) << Name(r);
+    }
+    EXPECT_TRUE(Inside(layout.infoBox, 320, 240)) << Name(layout.infoBox);
 }
 
 }  // namespace
