@@ -1,5 +1,6 @@
 #include "content/BoardTemplates.h"
 
+#include "content/ColorSymbols.h"
 #include "content/Textures.h"
 #include "grid/TovBlendingSystem.h"
 #include "grid/TovBlendingTile.h"
@@ -40,6 +41,18 @@ std::shared_ptr<platform::Material> TileMaterial() {
     return material;
 }
 
+// The rainbow colour's tile wears the wheel's hues instead of its flat
+// display colour (a near-black red); the tiles' shared table takes it as
+// the material of that colour.
+void SeedRainbowTileMaterial() {
+    auto& entry = TovBlendingTile::MaterialByColor[static_cast<size_t>(eUnitColor::Transparent)];
+    if (entry && entry->mainTexture == RainbowTileTexture()) return;
+    entry = TileMaterial()->Clone();
+    entry->name = "BlendingTile_Rainbow";
+    entry->mainColor = platform::Color::White();
+    entry->mainTexture = RainbowTileTexture();
+}
+
 }  // namespace
 
 void RegisterGridPanelTemplate(platform::Engine& engine) {
@@ -63,6 +76,12 @@ void RegisterBlendingTileTemplate(platform::Engine& engine) {
         renderer->SetSharedMaterial(TileMaterial());
         auto* tile = root->AddComponent<TovBlendingTile>();
         tile->OriginalMaterial = TileMaterial();
+        SeedRainbowTileMaterial();
+        // Colour-blind mode: the cell's colour as a symbol, while the tile shows.
+        ColorSymbolMark* symbol = AddColorSymbol(e, root, {0, 0.004f, 0}, 0.6f, [self = platform::Ref<TovBlendingTile>(tile)] {
+            return self ? self->Color : eUnitColor::None;
+        });
+        symbol->shownWith = renderer;
         return root;
     });
 }

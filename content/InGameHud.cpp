@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Preferences.h"
 #include "ui/TovPlayerSettings.h"
 #include "ui/TovUIInGame.h"
 #include "ui/TovUIOnOffButton.h"
@@ -58,12 +59,12 @@ TovUIScreenButton* AddButton(platform::GameObject& parent, const char* name, con
 }
 
 // A toggle of two round buttons in one place; a click on either flips it.
+// It starts as the player last left it.
 TovUIOnOffButton* AddToggle(platform::GameObject& parent, const char* name, const char* onSprite, const char* offSprite,
-                            const char* settingKey, UiLayout layout, float cornerRadius) {
+                            bool isOn, UiLayout layout, float cornerRadius) {
     platform::GameObject* object = AddObject(parent, name);
     auto* toggle = object->AddComponent<TovUIOnOffButton>();
-    // Each toggle starts as the player last left it (switched on the first time).
-    toggle->OnOffFlag = player_settings::IsSwitchOn(object->engine().prefs(), settingKey);
+    toggle->OnOffFlag = isOn;
     const std::string base(name);
     for (bool on : {true, false}) {
         const std::string pieceName = base + (on ? "_On" : "_Off");
@@ -127,8 +128,11 @@ void BuildInGameHud(TovUIInGame& ui) {
         return UiLayout::Anchored(UiAnchor::TopRight, {centre.x + kItem * 0.5f, centre.y + kItem * 0.5f}, {kItem, kItem});
     };
     constexpr float kRound = kItem * 0.5f;
-    ui.SoundOnOffButton = AddToggle(root, "SoundOnOffButton", "Sound_On", "Sound_Off", player_settings::kSoundOnKey, ringSlot(0), kRound);
-    ui.BGMOnOffButton = AddToggle(root, "BGMOnOffButton", "Music_On", "Music_Off", player_settings::kMusicOnKey, ringSlot(1), kRound);
+    const platform::Preferences& prefs = root.engine().prefs();
+    ui.SoundOnOffButton = AddToggle(root, "SoundOnOffButton", "Sound_On", "Sound_Off",
+                                    player_settings::IsSwitchOn(prefs, player_settings::kSoundOnKey), ringSlot(0), kRound);
+    ui.BGMOnOffButton = AddToggle(root, "BGMOnOffButton", "Music_On", "Music_Off",
+                                  player_settings::IsSwitchOn(prefs, player_settings::kMusicOnKey), ringSlot(1), kRound);
     ui.ReloadButton = &AddButton(root, "ReloadButton", "Reload", ringSlot(2), kAmber, kRound,
                                  [](TovUIInGame& u) { u.OnClickReload(); }, ui)
                            ->gameObject();
@@ -146,6 +150,8 @@ void BuildInGameHud(TovUIInGame& ui) {
     ui.PlatformButton = &AddButton(root, "PlatformButton", "Trophy", rowSlot(2), kAmber, kRound,
                                    [](TovUIInGame& u) { u.OnClickPlatform(); }, ui)
                              ->gameObject();
+    ui.ColorBlindOnOffButton = AddToggle(root, "ColorBlindOnOffButton", "ColorBlind_On", "ColorBlind_Off",
+                                         player_settings::IsColorBlindModeOn(prefs), rowSlot(3), kRound);
 
     // The clear card, part of the clear invitation (it shows and hides with
     // it), where the stage badge was: the corner the board leaves clear.

@@ -2,6 +2,7 @@
 // when fixed) with a receiver on top — four quadrant wedges showing what
 // arrives from each side, the mixed colour in the middle — the ring that
 // pops up while satisfied, the ten flowers, and the bloom burst.
+#include "content/ColorSymbols.h"
 #include "content/Flowers.h"
 #include "content/UnitShell.h"
 #include "content/UnitTemplates.h"
@@ -117,6 +118,10 @@ GameObject* BuildColorableTemplate(Engine& e) {
     GameObject* top = AddPivot(e, "Top", colored);
     StackOn(top, target, 0.008f);
     BuildReceiver(e, target, top);
+    // Colour-blind mode: the wanted colour's symbol over the receiver.
+    AddColorSymbol(e, top, {0, 0.02f, 0}, 0.52f, [self = platform::Ref<TovUnitColorable>(&target)] {
+        return self ? self->UnitInfo.UnitColor : eUnitColor::None;
+    });
     target.TargetForComplete = BuildSatisfiedRing(e, top);
     BuildFlowers(e, target, top);
     target.TreeEffect = BuildBloomBurst(e, target, top);

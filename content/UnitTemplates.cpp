@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/ColorSymbols.h"
 #include "content/UnitShell.h"
 #include "content/UnitTextures.h"
 #include "grid/TovColorRay.h"
@@ -33,6 +34,13 @@ constexpr float kSlotYaw[4] = {0, -90, 90, 180};  // turns +z to the slot's side
 const Vector3 kSlotDirection[4] = {{0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 0, -1}};
 
 std::string Named(const char* stem, int slot) { return std::string(stem) + "_" + kSlotNames[slot]; }
+
+// The colour-blind symbol of the unit's own colour, lying on its top.
+void AddOwnColorSymbol(Engine& e, TovUnit& unit, GameObject* parent, Vector3 position, float size = 0.5f) {
+    AddColorSymbol(e, parent, position, size, [self = platform::Ref<TovUnit>(&unit)] {
+        return self ? self->UnitInfo.UnitColor : eUnitColor::None;
+    });
+}
 
 // ---------------------------------------------------------------- rays
 
@@ -74,6 +82,15 @@ void AddRayLines(Engine& e, TovUnitColorRay& source, GameObject* root) {
         look->core = core;
         look->endSpark = spark;
         look->period = 0.5f;
+
+        // Colour-blind mode: the ray's symbol near its end.
+        ColorSymbolMark* symbol = AddColorSymbol(e, object, {}, 0.42f, [ray = platform::Ref<TovColorRay>(ray)] {
+            return ray ? ray->RayColor : eUnitColor::None;
+        });
+        symbol->placeAt = [line = platform::Ref<platform::LineRenderer>(line)]() -> std::optional<Vector3> {
+            if (!line) return std::nullopt;
+            return RayEndSymbolPlace(line->points);
+        };
 
         source.Rays[static_cast<size_t>(k)] = ray;
         scroller->LinesForAni.emplace_back(line);
@@ -130,6 +147,7 @@ GameObject* BuildColorSpread(Engine& e) {
     for (int slot = 0; slot < 4; ++slot)
         AddPiece(e, "SplashDrop", top, Primitives::Sphere(12), emblem, kSlotDirection[slot] * 0.32f,
                  {0.07f, 0.035f, 0.07f});
+    AddOwnColorSymbol(e, spread, top, {0, 0.05f, 0});
     return shell.root;
 }
 
@@ -152,6 +170,7 @@ GameObject* BuildColorRay(Engine& e) {
         piece->SetActive(false);
         source.ColorSpreadDirArrow[static_cast<size_t>(slot)] = piece;
     }
+    AddOwnColorSymbol(e, source, shell.visual, {0, kRaySourceHeight + 0.06f, 0});
     AddRayLines(e, source, shell.root);
     return shell.root;
 }
@@ -173,6 +192,16 @@ GameObject* BuildMultipleColorSpread(Engine& e) {
                                      kSlotDirection[slot] * 0.39f + Vector3{0, 0.56f, 0}, {0.6f, 0.3f, 0.14f},
                                      Quaternion::Euler(0, kSlotYaw[slot], 0));
         source.ColorSpreadDirColor[static_cast<size_t>(slot)] = piece;
+        // Colour-blind mode: each side's ray colour on the hub's top, by that side.
+        AddColorSymbol(e, shell.visual, kSlotDirection[slot] * 0.25f + Vector3{0, kHubHeight + 0.012f, 0}, 0.3f,
+                       [self = platform::Ref<TovUnitMultipleColor>(&source), slot] {
+                           eUnitColor color = eUnitColor::None;
+                           if (!self) return color;
+                           for (size_t k = 0; k < self->UnitInfo.RayDirs.size(); ++k)
+                               if (TovUnitColorRay::DirectionSlot(self->UnitInfo.RayDirs[k]) == slot)
+                                   color = self->UnitInfo.MultipleColors[k];
+                           return color;
+                       });
     }
     // The ray-source arrows stay folded away: the side pieces show the directions.
     auto arrow = Primitives::Arrow(0.05f);
@@ -208,6 +237,7 @@ GameObject* BuildColorChange(Engine& e) {
                                       {}, {0.64f, kCube, 0.64f});
     AddPiece(e, "CycleMark", flip, Primitives::Plane(0.5f), LookMaterial(UnitLook::TurnArrows),
              {0, kCube * 0.5f + 0.004f, 0});
+    AddOwnColorSymbol(e, changer, flip, {0, kCube * 0.5f + 0.01f, 0}, 0.46f);
     changer.ColorChangeRotate = flip;
     auto* flipAnimation = shell.root->AddComponent<ColorFlip>();
     flipAnimation->flipper = flip;
@@ -300,6 +330,7 @@ GameObject* BuildGrowSpread(Engine& e) {
     sprout.ObjectForColor_Button = AddPiece(e, "Button", shell.visual, Primitives::Cylinder(24),
                                             LookMaterial(UnitLook::Porcelain), {0, kPotHeight + 0.04f, 0},
                                             {0.3f, 0.08f, 0.3f});
+    AddOwnColorSymbol(e, sprout, shell.visual, {0, kPotHeight + 0.09f, 0}, 0.44f);
 
     // Double arrows on the rim along the growth axis.
     auto arrow = Primitives::Arrow(0.04f);

@@ -222,6 +222,16 @@ void DrawCamera(const IconPen& p) {
     lens.col = ToU32({0, 0, 0, 0.35f});
     lens.Dot(0, 1.5f, 4);
 }
+// Colour-blind mode: three shapes, as the board's colour symbols read.
+void DrawShapes(const IconPen& p) {
+    p.Dot(-4.5f, -4, 4);
+    p.Triangle(p.P(4.5f, -8.5f), p.P(9, -0.5f), p.P(0, -0.5f));
+    p.Bar(-2.5f, 2, 5.5f, 9, 1);
+}
+void DrawShapesOff(const IconPen& p) {
+    DrawShapes(p);
+    p.Stroke({p.P(-9, 9), p.P(9, -9)}, 2.4f);
+}
 
 const std::unordered_map<std::string, IconDraw>& IconTable() {
     static const std::unordered_map<std::string, IconDraw> table = {
@@ -236,6 +246,7 @@ const std::unordered_map<std::string, IconDraw>& IconTable() {
         {"Plus", DrawPlus},          {"Minus", DrawMinus},          {"Play", DrawPlay},
         {"Undo", DrawUndo},          {"Redo", DrawRedo},            {"Save", DrawSave},
         {"Trash", DrawTrash},        {"Camera", DrawCamera},
+        {"ColorBlind_On", DrawShapes}, {"ColorBlind_Off", DrawShapesOff},
     };
     return table;
 }

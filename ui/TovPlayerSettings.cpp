@@ -25,6 +25,11 @@ void Store(platform::Preferences& prefs, platform::Log& log, const char* key, in
 
 bool IsSwitchOn(const platform::Preferences& prefs, const char* key) { return prefs.GetInt(key, 1) != 0; }
 
+bool IsColorBlindModeOn(const platform::Preferences& prefs) {
+    static const std::string key = kColorBlindKey;  // looked up by every symbol every frame
+    return prefs.GetInt(key, 0) != 0;
+}
+
 void RememberSwitch(platform::Preferences& prefs, platform::Log& log, const char* key, bool isOn) {
     Store(prefs, log, key, isOn ? 1 : 0);
 }

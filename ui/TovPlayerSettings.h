@@ -1,8 +1,9 @@
 #pragma once
 // The player's own choices that outlive a run: the sound-effect and music
-// switches and the window size. They sit in the preferences beside the
+// switches, the colour-blind mode and the window size. They sit in the preferences beside the
 // progress, each under its own key; a missing or odd value means the
-// game's default (switches on, the window size of the command line).
+// game's default (sound and music on, colour-blind mode off, the window
+// size of the command line).
 #include <optional>
 #include <utility>
 
@@ -15,11 +16,14 @@ namespace player_settings {
 
 inline constexpr const char* kSoundOnKey = "Setting_SoundOn";
 inline constexpr const char* kMusicOnKey = "Setting_MusicOn";
+inline constexpr const char* kColorBlindKey = "Setting_ColorBlind";
 inline constexpr const char* kWindowWidthKey = "Setting_WindowWidth";
 inline constexpr const char* kWindowHeightKey = "Setting_WindowHeight";
 
 // A switch as last chosen: on unless it was stored as 0.
 bool IsSwitchOn(const platform::Preferences& prefs, const char* key);
+// Colour-blind mode as last chosen: off unless it was stored as non-zero.
+bool IsColorBlindModeOn(const platform::Preferences& prefs);
 // Stores the switch at once, so a crash or a killed window keeps it.
 void RememberSwitch(platform::Preferences& prefs, platform::Log& log, const char* key, bool isOn);
 

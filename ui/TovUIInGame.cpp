@@ -43,6 +43,10 @@ void TovUIInGame::Awake() {
     if (BGMOnOffButton) BGMOnOffButton->CallBack = [self](bool flag) {
         if (self) self->OnClickBGMOnOff(flag);
     };
+    Show(ColorBlindOnOffButton, false);
+    if (ColorBlindOnOffButton) ColorBlindOnOffButton->CallBack = [self](bool flag) {
+        if (self) self->OnClickColorBlindOnOff(flag);
+    };
     Show(ReloadButton, false);
     Show(UndoButton, false);
     Show(ExitButton, false);
@@ -88,6 +92,7 @@ void TovUIInGame::ShowMenuControls(bool isShow) {
     Show(BuildNumber, isShow);
     Show(SoundOnOffButton, isShow);
     Show(BGMOnOffButton, isShow);
+    Show(ColorBlindOnOffButton, isShow);
     Show(ReloadButton, isShow);
     Show(ExitButton, isShow);
     Show(PlatformButton, isShow);
@@ -237,6 +242,11 @@ void TovUIInGame::OnClickBGMOnOff(bool flag) {
     PlayClick();
     if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->SetBGMOnOff(flag);
     player_settings::RememberSwitch(engine().prefs(), engine().log(), player_settings::kMusicOnKey, flag);
+}
+
+void TovUIInGame::OnClickColorBlindOnOff(bool flag) {
+    PlayClick();
+    player_settings::RememberSwitch(engine().prefs(), engine().log(), player_settings::kColorBlindKey, flag);
 }
 
 void TovUIInGame::OnClickExit() {

@@ -7,7 +7,7 @@
 //
 // TovUIInGame: the in-game menu and HUD. During play the stage number and
 // the menu button are shown; the open menu adds the stage arrows, the build
-// number, the sound and music toggles, reload, undo, exit, the platform button
+// number, the sound, music and colour-blind toggles, reload, undo, exit, the platform button
 // (sign-in and achievements) and the world map button. After a clear it
 // shows the full-screen TouchToNextStage target instead. Every stage change
 // it starts runs behind the black curtain: fade out, the game manager's
@@ -53,6 +53,8 @@ public:
     platform::Ref<TovUIScreenLabel> BuildNumber;
     platform::Ref<TovUIOnOffButton> BGMOnOffButton;
     platform::Ref<TovUIOnOffButton> SoundOnOffButton;
+    // Colour-blind mode: symbols on every colour of the board.
+    platform::Ref<TovUIOnOffButton> ColorBlindOnOffButton;
     platform::Ref<platform::GameObject> ReloadButton;
     platform::Ref<platform::GameObject> ExitButton;
     platform::Ref<platform::GameObject> PlatformButton;
@@ -100,6 +102,7 @@ public:
     void GoToStage_FadeOut(int stageIndex);
     void OnClickSoundOnOff(bool flag);
     void OnClickBGMOnOff(bool flag);
+    void OnClickColorBlindOnOff(bool flag);
     void OnClickExit();
     void OnClickGetMossvale();
     void OnClickPlatform();

@@ -1,0 +1,89 @@
+#pragma once
+// Colour-blind mode: a symbol for every colour a board can show, drawn on
+// painted tiles, on the sources, at the ends of rays and on the targets (the
+// colour a target wants), so a stage can be solved without telling hues
+// apart. The mode is the player's setting (player_settings::IsColorBlindModeOn);
+// with it off no symbol is drawn at all.
+//
+// The five mixable colours have a mark each; a colour between two of them on
+// the wheel (the one they mix to) shows both marks side by side, in wheel
+// order, so a mixture reads as its ingredients. The colours that never mix
+// have marks of their own. Every symbol is dark ink on a white halo, legible
+// on any tile colour, and lies flat but turned and stretched towards the
+// camera, so it reads upright whichever way the stage's view looks.
+//
+// To give a new colour a symbol: add its marks to SymbolMarksOf (the symbol
+// table test checks that no two colours share one).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "content/UnitMaterials.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "units/UnitTypes.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+class LineRenderer;
+class MeshRenderer;
+}  // namespace platform
+
+namespace content {
+
+enum class SymbolMark { Circle, Triangle, Square, Cross, Diamond, Arch, Ring, Saltire, Bar, Frame };
+
+// The marks of a colour's symbol, left to right; empty for a colour with no
+// symbol (None, and values outside the colour table).
+std::vector<SymbolMark> SymbolMarksOf(eUnitColor color);
+inline bool HasColorSymbol(eUnitColor color) { return !SymbolMarksOf(color).empty(); }
+
+// The symbol's picture and its unlit, blended material (one per colour,
+// shared; the material is named "ColorSymbol_" + the colour's name).
+std::shared_ptr<platform::Texture> ColorSymbolTexture(eUnitColor color);
+MaterialPtr ColorSymbolMaterial(eUnitColor color);
+
+// A tile's picture for the rainbow colour: the wheel's hues in diagonal
+// bands, in the tile's rounded square.
+std::shared_ptr<platform::Texture> RainbowTileTexture();
+
+// One symbol in the scene: shows the symbol of `colorOf()` while the mode is
+// on (and `shownWith`, when given, is drawn), nothing otherwise.
+class ColorSymbolMark : public platform::Component {
+public:
+    static constexpr const char* kObjectName = "ColorSymbol";
+
+    std::function<eUnitColor()> colorOf;
+    // The symbol hides whenever this renderer is not drawn (a tile the
+    // colour layer hides shows no symbol either).
+    platform::Ref<platform::MeshRenderer> shownWith;
+    // Where the symbol stands, in the world, for one that follows something
+    // (a ray's end); empty keeps it where its parent puts it.
+    std::function<std::optional<platform::Vector3>()> placeAt;
+    float size = 0.5f;  // across, in world units (one cell is 1)
+
+    void Awake() override;
+    void Update() override { Apply(); }
+    // Brings the symbol up to date now (tests, and Update).
+    void Apply();
+    eUnitColor shownColor() const { return m_shown; }
+
+private:
+    void FaceTheCamera();
+    platform::Ref<platform::MeshRenderer> m_renderer;
+    eUnitColor m_shown = eUnitColor::None;
+};
+
+// A symbol under `parent` at `localPosition`.
+ColorSymbolMark* AddColorSymbol(platform::Engine& engine, platform::GameObject* parent,
+                                platform::Vector3 localPosition, float size, std::function<eUnitColor()> colorOf);
+
+// Where a ray's symbol stands: on its last stretch a little short of the end,
+// so it stays clear of the block the ray stops at; none while the line is
+// not drawn.
+std::optional<platform::Vector3> RayEndSymbolPlace(const std::vector<platform::Vector3>& points);
+
+}  // namespace content
