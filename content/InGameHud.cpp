@@ -150,8 +150,13 @@ void BuildInGameHud(TovUIInGame& ui) {
     ui.PlatformButton = &AddButton(root, "PlatformButton", "Trophy", rowSlot(2), kAmber, kRound,
                                    [](TovUIInGame& u) { u.OnClickPlatform(); }, ui)
                              ->gameObject();
+    // The colour-blind switch continues the ring's right column downwards.
+    auto columnSlot = [&](int i) {
+        const platform::Vector2 centre{hub.x, hub.y - kRing - static_cast<float>(i) * (kItem + 18)};
+        return UiLayout::Anchored(UiAnchor::TopRight, {centre.x + kItem * 0.5f, centre.y + kItem * 0.5f}, {kItem, kItem});
+    };
     ui.ColorBlindOnOffButton = AddToggle(root, "ColorBlindOnOffButton", "ColorBlind_On", "ColorBlind_Off",
-                                         player_settings::IsColorBlindModeOn(prefs), rowSlot(3), kRound);
+                                         player_settings::IsColorBlindModeOn(prefs), columnSlot(1), kRound);
 
     // The clear card, part of the clear invitation (it shows and hides with
     // it), where the stage badge was: the corner the board leaves clear.

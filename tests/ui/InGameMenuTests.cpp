@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "content/ColorSymbols.h"
 #include "platform/Input.h"
 #include "platform/UiRoot.h"
 #include "tests/app/GameFlowFixture.h"
@@ -417,8 +418,36 @@ TEST_F(InGameMenu, TheSoundAndMusicSwitchesAreRememberedForTheNextRun) {
     EXPECT_EQ(prefs.GetInt(player_settings::kMusicOnKey, -1), 0);
 }
 
+// Colour-blind mode starts off, and the menu's switch turns the board's
+// colour symbols on and off at once, storing each choice.
+TEST_F(InGameMenu, TheColourBlindSwitchStartsOffAndShowsTheColourSymbolsWhileOn) {
+    StartAtStageTwo();
+    platform::Preferences& prefs = host.engine().prefs();
+    auto symbolsShown = [&] {
+        int shown = 0;
+        for (auto* mark : host.engine().FindObjectsOfType<content::ColorSymbolMark>())
+            shown += mark->shownColor() != eUnitColor::None;
+        return shown;
+    };
+    ASSERT_NE(ui->ColorBlindOnOffButton, nullptr);
+    EXPECT_FALSE(ui->ColorBlindOnOffButton->OnOffFlag);
+    EXPECT_EQ(symbolsShown(), 0);
+    ClickOn(&ui->MenuButton->gameObject());
+    EXPECT_TRUE(Shown(ui->ColorBlindOnOffButton->OffButton.get())) << "the open menu holds the switch";
+    EXPECT_FALSE(prefs.HasKey(player_settings::kColorBlindKey)) << "nothing stored before the player chooses";
+    ClickOn(ShownPiece(*ui->ColorBlindOnOffButton));
+    host.Step();
+    EXPECT_EQ(prefs.GetInt(player_settings::kColorBlindKey, -1), 1);
+    EXPECT_GT(symbolsShown(), 0);
+    ClickOn(ShownPiece(*ui->ColorBlindOnOffButton));
+    host.Step();
+    EXPECT_EQ(prefs.GetInt(player_settings::kColorBlindKey, -1), 0);
+    EXPECT_EQ(symbolsShown(), 0);
+    EXPECT_EQ(prefs.GetInt(player_settings::kSoundOnKey, 1), 1) << "the other switches are not touched";
+}
+
 struct RememberedSwitches {
-    bool soundOn, musicOn;
+    bool soundOn, musicOn, colorBlind;
 };
 
 class InGameMenuRemembered : public InGameMenu, public testing::WithParamInterface<RememberedSwitches> {};
@@ -427,14 +456,17 @@ TEST_P(InGameMenuRemembered, AGameStartsWithTheSwitchesAsTheyWereLeft) {
     const RememberedSwitches c = GetParam();
     host.engine().prefs().SetInt(player_settings::kSoundOnKey, c.soundOn ? 1 : 0);
     host.engine().prefs().SetInt(player_settings::kMusicOnKey, c.musicOn ? 1 : 0);
+    host.engine().prefs().SetInt(player_settings::kColorBlindKey, c.colorBlind ? 1 : 0);
     StartAtStageTwo();
     EXPECT_EQ(S::Instance->IsSoundOn, c.soundOn);
     EXPECT_EQ(S::Instance->IsBGMOn, c.musicOn);
     EXPECT_EQ(S::Instance->BGM->isPlaying(), c.musicOn) << "music switched off stays silent from the start";
     EXPECT_EQ(ui->SoundOnOffButton->OnOffFlag, c.soundOn);
     EXPECT_EQ(ui->BGMOnOffButton->OnOffFlag, c.musicOn);
+    EXPECT_EQ(ui->ColorBlindOnOffButton->OnOffFlag, c.colorBlind);
     ClickOn(&ui->MenuButton->gameObject());
     EXPECT_EQ(Shown(ui->SoundOnOffButton->OnButton.get()), c.soundOn);
+    EXPECT_EQ(Shown(ui->ColorBlindOnOffButton->OnButton.get()), c.colorBlind);
     EXPECT_EQ(Shown(ui->BGMOnOffButton->OffButton.get()), !c.musicOn);
     const int clicks = Played(&S::MenuClick);
     ClickOn(&ui->MenuButton->gameObject());
@@ -442,5 +474,5 @@ TEST_P(InGameMenuRemembered, AGameStartsWithTheSwitchesAsTheyWereLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, InGameMenuRemembered,
-                         testing::Values(RememberedSwitches{false, false}, RememberedSwitches{true, false},
-                                         RememberedSwitches{false, true}, RememberedSwitches{true, true}));
+                         testing::Values(RememberedSwitches{false, false, true}, RememberedSwitches{true, false, false},
+                                         RememberedSwitches{false, true, true}, RememberedSwitches{true, true, false}));
