@@ -150,6 +150,18 @@ TEST(EndToEnd, UnitShowcaseDrawsPaintedCellsAndBloomedFlowersWhereTheSceneHasThe
             if (color == C::White) continue;  // a White tile is hidden
             ++paintedChecked;
             coloursSeen.insert(color);
+            if (color == C::Transparent) {
+                // The rainbow colour: bright bands of several hues across the tile.
+                std::vector<Hsv> bands;
+                for (float t : {0.22f, 0.5f, 0.78f}) {
+                    auto [bx, by] = model.Pixel({x + t, 0, y + t});
+                    bands.push_back(PixelHsv(Patch(image, bx, by).data()));
+                }
+                bool rainbow = HueDistance(bands.front().hue, bands.back().hue) >= 60;
+                for (const Hsv& band : bands) rainbow = rainbow && band.value > 0.6f && band.saturation > 0.25f;
+                if (!rainbow) misses << " Transparent (" << x << "," << y << ") not in rainbow bands";
+                continue;
+            }
             if (!ShowsExactly(p.data(), TovUnitMaterialManager_Texture::ConvertEnumToColor(color)))
                 misses << " " << UnitColorName(color) << " (" << x << "," << y << ") got " << int(p[0]) << ","
                        << int(p[1]) << "," << int(p[2]);
