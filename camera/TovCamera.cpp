@@ -84,6 +84,9 @@ void TovCamera::ChangeCamera(eCameraMode mode) {
         float size = preset->OrthographicSize;
         if (mode == eCameraMode::InGameIso) size *= GetTabletZoomFactor();
         camera->orthographicSize = size;
+        m_FramingShift = {};
+        m_FramingZoom = 1;
+        if (mode == eCameraMode::InGameIso) FrameInGameView(*camera);
     }
     SetInGameBG(mode == eCameraMode::InGameIso);
 }
@@ -120,14 +123,15 @@ void TovCamera::SaveNowCameraInfo() {
 void TovCamera::SaveNowCameraInfoToInGameCamera() {
     TovCameraInfo* preset = nullptr;
     if (!FindPreset(eCameraMode::InGameIso, "SaveNowCameraInfoToInGameCamera", preset)) return;
-    preset->Position = transform().position();
+    const bool inGameView = m_NowMode == eCameraMode::InGameIso;
+    // The in-game view on screen is framed to the window and widened for
+    // tablets; the preset (and the stage file) keeps the view before that.
+    preset->Position = transform().position() - (inGameView ? m_FramingShift : Vector3{});
     preset->Rotation = transform().rotation();
     if (platform::Camera* camera = ViewCamera()) {
         preset->IsOrthographic = camera->orthographic;
         float size = camera->orthographicSize;
-        // The in-game view on screen is already widened for tablets; the
-        // preset (and the stage file) keeps the size before that widening.
-        if (m_NowMode == eCameraMode::InGameIso) size /= GetTabletZoomFactor();
+        if (inGameView) size /= GetTabletZoomFactor() * m_FramingZoom;
         preset->OrthographicSize = size;
     }
 }
@@ -172,9 +176,26 @@ TovCamera::Resolution TovCamera::CurrentResolution() const {
 void TovCamera::CheckWindowSize() {
     const Resolution now = CurrentResolution();
     if (now == NowRes) return;
+    NowRes = now;
+    // The in-game view is framed afresh for the new shape.
+    if (m_NowMode == eCameraMode::InGameIso) ChangeCamera(eCameraMode::InGameIso);
     // Shown and refitted whatever the mode.
     SetInGameBG(true);
-    NowRes = now;
+}
+
+void TovCamera::FrameInGameView(platform::Camera& camera) {
+    if (!camera.orthographic || !FramedBoxes) return;
+    const platform::Screen& screen = engine().screen();
+    const auto width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
+    if (width < 1 || height < 1) return;
+    const framing::OrthoView stored{transform().position(), transform().rotation(), camera.orthographicSize};
+    const framing::OrthoView fitted =
+        framing::FitView(FramedBoxes(), stored, width, height, KeepOutBoxes ? KeepOutBoxes() : std::vector<platform::Rect>{},
+                         framing::MarginPixels(width, height));
+    m_FramingShift = fitted.position - stored.position;
+    m_FramingZoom = fitted.orthographicSize / stored.orthographicSize;
+    transform().SetPosition(fitted.position);
+    camera.orthographicSize = fitted.orthographicSize;
 }
 
 // --- per-frame controls -----------------------------------------------------

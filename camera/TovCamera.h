@@ -7,8 +7,11 @@
 // To add a camera mode: extend eCameraMode, create
 // its preset in TovCamera::Awake and give it a branch in the per-frame
 // controls.
+#include <functional>
 #include <map>
+#include <vector>
 
+#include "camera/BoardFraming.h"
 #include "camera/TovBGSpace.h"
 #include "camera/TovCameraInfo.h"
 #include "camera/eCameraMode.h"
@@ -55,6 +58,11 @@ public:
     platform::Ref<TovBGSpace> BGImage;
     float FactorToTablet = 1;
     Resolution NowRes;
+    // The in-game view's framing (set by the scene; unset, the stored view is
+    // shown as it is): the boxes of the blocks on the board, and the screen
+    // boxes of the HUD widgets no block may hide behind.
+    std::function<std::vector<framing::WorldBox>()> FramedBoxes;
+    std::function<std::vector<platform::Rect>()> KeepOutBoxes;
 
     void Awake() override;
     void Start() override;
@@ -96,6 +104,8 @@ private:
     void CreatePreset(eCameraMode mode, platform::Vector3 position, platform::Quaternion rotation,
                       bool isOrthographic, float orthographicSize);
     Resolution CurrentResolution() const;
+    // Pans and widens the in-game view just applied until every block shows.
+    void FrameInGameView(platform::Camera& camera);
     void CheckWindowSize();
     void RunModeControls();
     void FreeFlight();
@@ -105,6 +115,10 @@ private:
     void Wheel();
 
     TovCameraInfo m_ScratchPreset;  // handed out for unknown modes
+    // What the framing added to the in-game preset on screen, so the preset
+    // taken back from the screen is the stage's own view.
+    platform::Vector3 m_FramingShift{};
+    float m_FramingZoom = 1;
 };
 
 // A pleasant first view from in front of the 10 × 10 board, looking at its middle.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Look.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Preferences.h"
@@ -84,6 +85,8 @@ TovUIOnOffButton* AddToggle(platform::GameObject& parent, const char* name, cons
 
 }  // namespace
 
+UiLayout BottomCardLayout() { return UiLayout::Anchored(UiAnchor::Bottom, {0, 24}, {860, 64}); }
+
 void BuildInGameHud(TovUIInGame& ui) {
     platform::GameObject& root = ui.gameObject();
     constexpr float kMargin = 22;
@@ -100,6 +103,7 @@ void BuildInGameHud(TovUIInGame& ui) {
     stage->FontSize = 44;
     stage->Depth = kHudDepth;
     ui.StageIndex = stage;
+    ui.KeepBoardClearOf.emplace_back(stage);
 
     // Beside the badge, the open menu's play helpers: undo first.
     auto besideBadge = [&](int i) {
@@ -110,12 +114,14 @@ void BuildInGameHud(TovUIInGame& ui) {
     ui.UndoButton = &AddButton(root, "UndoButton", "Undo", besideBadge(0), kGreen, 31,
                                [](TovUIInGame& u) { u.OnClickUndo(); }, ui)
                          ->gameObject();
+    ui.KeepBoardClearOf.emplace_back(ui.UndoButton->GetComponent<TovUIScreenButton>());
 
     // Top-right: the menu button, and the menu's column under it.
     constexpr float kMenuSize = 84;
     ui.MenuButton = AddButton(root, "MenuButton", "Menu",
                               UiLayout::Anchored(UiAnchor::TopRight, {-kMargin, -kMargin}, {kMenuSize, kMenuSize}), kBlue,
                               24, [](TovUIInGame& u) { u.OnClickMenu(); }, ui);
+    ui.KeepBoardClearOf.emplace_back(ui.MenuButton.get());
 
     // The open menu's buttons fan out round the menu button in a quarter
     // ring, from its left round to below it: the screen's corner is the one
@@ -172,14 +178,28 @@ void BuildInGameHud(TovUIInGame& ui) {
         card->FontSize = 30;
         card->Depth = 510;
         ui.ClearCard = card;
+
+        // The invitation's own words, on a card at the bottom so they read
+        // on any board and in the gold light of a clear.
+        auto* next = AddObject(*ui.TouchToNextStage, "NextStageCard")->AddComponent<TovUIScreenLabel>();
+        next->Layout = BottomCardLayout();
+        next->PanelColor = content::look::kCard;
+        next->CornerRadius = 26;
+        next->FontSize = 40;
+        next->Depth = 510;
+        next->SetText("Touch to next stage");
+        ui.KeepBoardClearOf.emplace_back(card);
+        ui.KeepBoardClearOf.emplace_back(next);
     }
 
     // Bottom-left: the build number, small and quiet.
     auto* build = AddObject(root, "BuildNumber")->AddComponent<TovUIScreenLabel>();
-    build->Layout = UiLayout::Anchored(UiAnchor::BottomLeft, {kMargin, 14}, {420, 28});
-    build->TextLayout = UiLayout::Stretched();
+    build->Layout = UiLayout::Anchored(UiAnchor::BottomLeft, {kMargin, 14}, {260, 30});
+    build->TextLayout = UiLayout::Stretched(14, 10, 0, 0);
     build->FontSize = 18;
-    build->TextColor = {1, 1, 1, 0.72f};
+    build->PanelColor = content::look::kCard;  // it may lie over the board
+    build->CornerRadius = 14;
+    build->TextColor = {1, 1, 1, 0.9f};
     build->Alignment = platform::TextAnchor::MiddleLeft;
     build->Depth = kHudDepth;
     ui.BuildNumber = build;

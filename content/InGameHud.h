@@ -9,6 +9,12 @@
 // handlers.
 class TovUIInGame;
 
+#include "platform/UiLayout.h"
+
 namespace content {
 void BuildInGameHud(TovUIInGame& ui);
+// The one-line card at the bottom of the screen, over the board: the clear's
+// invitation and the stage's first-time explanation take turns in it, and
+// the board is framed above it.
+platform::UiLayout BottomCardLayout();
 }  // namespace content

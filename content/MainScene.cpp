@@ -6,6 +6,7 @@
 #include "app/TovScreenDebug.h"
 #include "camera/TovCamera.h"
 #include "content/Board.h"
+#include "content/BoardFraming.h"
 #include "content/ClearEffect.h"
 #include "content/EditorTools.h"
 #include "content/ExitDialog.h"
@@ -56,9 +57,6 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     // After a clear: one touch anywhere leads on to the next stage.
     platform::GameObject* touchObject = engine.CreateObject("TouchToNextStage", uiObject);
     auto* touch = touchObject->AddComponent<TovUIScreenButton>();
-    touch->Caption = "Touch to next stage";
-    touch->CaptionLayout = platform::UiLayout::Anchored(platform::UiAnchor::Bottom, {0, 60}, {900, 70});
-    touch->CaptionFontSize = 44;
     touch->Colors = platform::UiStateColors::All({0, 0, 0, 0});
     touch->DrawBackground = false;
     touch->Depth = 500;
@@ -81,6 +79,7 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
         CreateMainCameraObject(engine, {5.0f, 9.0f, -4.0f}, platform::Quaternion::Euler(50, 0, 0));
     auto* camera = cameraObject->GetComponent<TovCamera>();
     if (camera) camera->FactorToTablet = settings.FactorToTablet;
+    if (camera) ConnectBoardFraming(*camera, *grid, *inGameUI);
     TovScreenEffect* screenEffect = BuildClearEffect(engine, cameraObject);
 
     // The pointer's one entry point and its three handlers, on one object.

@@ -4,6 +4,7 @@
 #include "app/TovProcess.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/UiRoot.h"
 #include "services/APIManager.h"
 #include "ui/TovPlayerSettings.h"
 #include "ui/TovScreenEffect.h"
@@ -310,6 +311,17 @@ void TovUIInGame::OnWorldMapCancel() {
 void TovUIInGame::FadeOut(std::function<void()> callback) { StartCoroutine(FadeOutRoutine(std::move(callback))); }
 
 void TovUIInGame::FadeIn(std::function<void()> onFadeInEnd) { StartCoroutine(FadeInRoutine(std::move(onFadeInEnd))); }
+
+std::vector<platform::Rect> TovUIInGame::KeepBoardClearBoxes() const {
+    platform::UiRoot& root = engine().ui();
+    // Laid out for the screen as it is now, which may be ahead of the last drawn frame.
+    root.SetScreenSize(engine().screen().width, engine().screen().height);
+    std::vector<platform::Rect> boxes;
+    for (const platform::Ref<TovUIElement>& element : KeepBoardClearOf)
+        if (element)
+            if (platform::UiWidget* widget = element->widget()) boxes.push_back(root.ScreenRectOf(*widget));
+    return boxes;
+}
 
 void TovUIInGame::OnStageLoadFailed() {
     // The stage behind the curtain could not be read: show the board as it

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -71,6 +72,9 @@ public:
     float FadeInOutTime = 1;  // seconds, each half of a stage change
     eInputMode InputMode = eInputMode::Normal;
     eMenuMode MenuMode = eMenuMode::Closed;
+    // Widgets over the board that no block may hide behind (the camera keeps
+    // the board out from under them, shown or not).
+    std::vector<platform::Ref<TovUIElement>> KeepBoardClearOf;
     std::string BuildNumberText;
     std::string StageIndexText;
     bool IsMenuAndStageIndexShown = false;
@@ -107,6 +111,8 @@ public:
     void OnClickGetMossvale();
     void OnClickPlatform();
     void OnClickUndo();
+    // The screen boxes of KeepBoardClearOf at the current screen size (pixels, origin top-left).
+    std::vector<platform::Rect> KeepBoardClearBoxes() const;
 
     void ShowWorldMap(bool isShow);
     void OnClickWorldMapCall();
