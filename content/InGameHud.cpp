@@ -179,15 +179,13 @@ void BuildInGameHud(TovUIInGame& ui) {
         card->Depth = 510;
         ui.ClearCard = card;
 
-        // The invitation's own words, on a card at the bottom so they read
-        // on any board and in the gold light of a clear.
+        // The card under the invitation's words (the target's caption), so
+        // they read on any board and in the gold light of a clear.
         auto* next = AddObject(*ui.TouchToNextStage, "NextStageCard")->AddComponent<TovUIScreenLabel>();
         next->Layout = BottomCardLayout();
         next->PanelColor = content::look::kCard;
         next->CornerRadius = 26;
-        next->FontSize = 40;
-        next->Depth = 510;
-        next->SetText("Touch to next stage");
+        next->Depth = 499;  // under the caption, over everything else
         ui.KeepBoardClearOf.emplace_back(card);
         ui.KeepBoardClearOf.emplace_back(next);
     }

@@ -57,6 +57,10 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     // After a clear: one touch anywhere leads on to the next stage.
     platform::GameObject* touchObject = engine.CreateObject("TouchToNextStage", uiObject);
     auto* touch = touchObject->AddComponent<TovUIScreenButton>();
+    // On the bottom card (the HUD puts the card behind it).
+    touch->Caption = "Touch to next stage";
+    touch->CaptionLayout = BottomCardLayout();
+    touch->CaptionFontSize = 40;
     touch->Colors = platform::UiStateColors::All({0, 0, 0, 0});
     touch->DrawBackground = false;
     touch->Depth = 500;

@@ -24,16 +24,18 @@ TEST_F(GameFlow, DesktopLoadsTheSavedStageInTheFirstFrame) {
     EXPECT_EQ(UnitAt(0, 0)->UnitInfo.UnitType, eUnitType::ColorSpread);
     EXPECT_EQ(UnitAt(0, 0)->UnitInfo.UnitColor, eUnitColor::Red);
     EXPECT_TRUE(host.LogContains("LoadStage() - file path :\n" + (dataDir / "StreamingAssets" / "Stage_2.tvp").string()));
-    // The stage's own view is the in-game view, and the camera shows it.
+    // The stage's own view is the in-game view, and the camera shows it,
+    // framed so the block in the board's corner shows too: the same
+    // direction, moved and never closer.
     TovCamera* camera = gm->MainCamera.get();
     EXPECT_EQ(camera->m_NowMode, eCameraMode::InGameIso);
     const TovCameraInfo& view = camera->GetCameraInfo(eCameraMode::InGameIso);
     EXPECT_EQ(view.Position, TestStageCamera().Position);
     EXPECT_EQ(view.OrthographicSize, TestStageCamera().OrthographicSize);
-    EXPECT_EQ(camera->transform().position(), TestStageCamera().Position);
+    EXPECT_EQ(camera->transform().rotation(), TestStageCamera().Rotation);
     auto* lens = camera->GetComponent<platform::Camera>();
     EXPECT_TRUE(lens->orthographic);
-    EXPECT_EQ(lens->orthographicSize, 6.0f);  // a 16:9 screen is not widened
+    EXPECT_GE(lens->orthographicSize, 6.0f);  // a 16:9 screen is not widened for tablets
 }
 
 TEST_F(GameFlow, OneSwapClearsTheStage) {

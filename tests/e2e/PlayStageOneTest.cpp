@@ -29,6 +29,7 @@
 #include "platform/Engine.h"
 #include "platform/Renderers.h"
 #include "platform/UiLabel.h"
+#include "platform/UiRoot.h"
 #include "platform/headless/HeadlessHost.h"
 #include "rules/TovMove.h"
 #include "tests/RequiredTools.h"
@@ -173,6 +174,20 @@ public:
         return colours;
     }
 
+    // A HUD card shown over the board (the invitation's) hides the floor under it.
+    bool UnderShownCard(int px, int py) {
+        TovUIInGame* ui = TovUIInGame::Instance;
+        if (!ui) return false;
+        host.engine().ui().SetScreenSize(kWidth, kHeight);
+        for (const auto& element : ui->KeepBoardClearOf) {
+            platform::UiWidget* widget = element ? element->widget() : nullptr;
+            if (widget && widget->activeInHierarchy() &&
+                host.engine().ui().ScreenRectOf(*widget).Contains({static_cast<float>(px), static_cast<float>(py)}))
+                return true;
+        }
+        return false;
+    }
+
     BoardPicture Picture() {
         BoardPicture picture;
         TovGrid& grid = *gm->Grid;
@@ -192,6 +207,7 @@ public:
                     continue;
                 auto [px, py] = Pixel({x + 0.5f, 0, y + 0.5f});
                 if (px < 3 || py < 3 || px >= kWidth - 3 || py >= kHeight - 3) continue;  // a close view cuts corners off
+                if (UnderShownCard(px, py)) continue;
                 picture.cells.push_back({{x, y}, px, py, layer.GetColor({x, y})});
             }
         return picture;
