@@ -9,6 +9,7 @@
 #include "content/EditorLook.h"
 #include "content/EditorTools.h"
 #include "editor/TovTopUI.h"
+#include "grid/TovGrid.h"
 #include "editor/TovUIBottomStatus.h"
 #include "editor/TovUIEnvironment.h"
 #include "editor/TovUIFolding.h"
@@ -158,30 +159,39 @@ TovUIFolding* BuildEnvironmentPanel(platform::Engine& engine, TovCamera* camera,
     return fold;
 }
 
-TovUIFolding* BuildStatusPanel(platform::Engine& engine, TovTopUI& bar) {
+TovUIFolding* BuildStatusPanel(platform::Engine& engine, TovTopUI& bar, TovGrid* grid) {
     // Laid out along the bottom edge; shown out, it slides down off the screen but for its tab.
-    constexpr float height = 34;
+    // Two rows: the solver's verdict on the board above the editor's hints.
+    constexpr float rowHeight = 26, height = 2 * rowHeight + 6, width = 560;
     UiLayout layout;
-    layout.left = {0.5f, -250};
-    layout.right = {0.5f, 250};
+    layout.left = {0.5f, -width / 2};
+    layout.right = {0.5f, width / 2};
     layout.bottom = {0, 6};
     layout.top = {0, 6 + height};
     TovUIFolding* fold = FoldingPanel(engine, "BottomUIFold", layout, eUIFlodingDirection::Vertical,
                                       static_cast<int32_t>(height + 6), "Card", 10);
     platform::GameObject& panel = fold->gameObject();
     auto* status = panel.AddComponent<TovUIBottomStatus>();
-    auto label = [&](const char* name, const char* text, float x, float width) {
+    status->Grid = grid;
+    auto label = [&](const char* name, const char* text, float x, float top, float labelWidth, platform::Color color) {
         return AddControl<platform::UiLabel>(panel, name, [&](platform::UiLabel& l) {
-            l.layout = UiLayout::Anchored(UiAnchor::Left, {x, 0}, {width, height - 6});
+            l.layout = UiLayout::Anchored(UiAnchor::TopLeft, {x, top}, {labelWidth, rowHeight});
             l.text = text;
-            l.fontSize = 14;
+            l.fontSize = 16;
             l.bold = false;
+            l.color = color;
             l.alignment = platform::TextAnchor::MiddleLeft;
         });
     };
-    status->m_UnitCountData = label("UnitCountData", "Editor", 12, 70);
-    status->m_UnitData.push_back(label("UnitData", "Left: paint / select   Right drag: turn   Wheel: zoom", 84, 330));
-    status->m_TotalPrice = label("TotalPrice", "Help: keys", 420, 70);
+    const platform::Color plain{0.92f, 0.93f, 0.98f, 1}, soft{0.72f, 0.74f, 0.88f, 1}, bright{1.0f, 0.86f, 0.45f, 1};
+    const float top = -3, bottom = -3 - rowHeight;
+    label("SolverCaption", "Solver:", 12, top, 64, soft);
+    status->m_SolverVerdict = label("SolverVerdict", "", 80, top, width - 92, bright);
+    bar.AddTooltip(status->m_SolverVerdict, "The fewest moves that clear the board, worked out after each edit");
+    status->m_UnitCountData = label("UnitCountData", "Editor", 12, bottom, 64, soft);
+    status->m_UnitData.push_back(
+        label("UnitData", "Left: paint / select   Right drag: turn   Wheel: zoom", 80, bottom, 380, plain));
+    status->m_TotalPrice = label("TotalPrice", "Help: keys", width - 92, bottom, 82, soft);
     AddFoldTab(*fold, UiLayout::Anchored(UiAnchor::Top, {0, 16}, {64, 16}), "...", bar, "Fold the status bar away or back");
     return fold;
 }

@@ -78,7 +78,7 @@ void BuildEditorTools(platform::Engine& engine, TovGrid* grid, TovCamera* camera
         editor->TopUIFold = top;
         editor->TopUI = bar;
         editor->RightUIFold = BuildEnvironmentPanel(engine, camera, *bar);
-        editor->BottomUIFold = BuildStatusPanel(engine, *bar);
+        editor->BottomUIFold = BuildStatusPanel(engine, *bar, grid);
         editor->LeftUIFold = BuildPalette(engine, userInput ? userInput->gameObject().GetComponent<TovInput_Create>() : nullptr, *bar);
     }
 }

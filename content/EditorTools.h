@@ -21,5 +21,5 @@ TovUIFolding* BuildCommandBar(platform::Engine& engine, TovTopUI& bar);
 TovUIFolding* BuildPalette(platform::Engine& engine, TovInput_Create* create, TovTopUI& bar);
 // The environment panel and the status bar (content/EditorSidePanels.cpp).
 TovUIFolding* BuildEnvironmentPanel(platform::Engine& engine, TovCamera* camera, TovTopUI& bar);
-TovUIFolding* BuildStatusPanel(platform::Engine& engine, TovTopUI& bar);
+TovUIFolding* BuildStatusPanel(platform::Engine& engine, TovTopUI& bar, TovGrid* grid);
 }  // namespace content
