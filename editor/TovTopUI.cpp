@@ -18,6 +18,7 @@
 #include "platform/Gui.h"
 #include "platform/UiRoot.h"
 #include "stagedata/StageRecords.h"
+#include "stagedata/TovFileManager.h"
 #include "stagedata/TovLegacyColors.h"
 #include "units/TovUnitManager.h"
 
@@ -397,13 +398,19 @@ void TovTopUI::OnLoadOldBrowserClosed(const std::optional<std::string>& filePath
 
 void TovTopUI::ConvertData_OldToNew2() {
     if (!Grid || !m_Camera || !TovUnitManager::Instance) return;
-    try {
-        TovLegacyColors::ConvertStageFiles_OldToNew(kFirstShippedStage, kLastShippedStage, DataHandlerV3, *Grid,
-                                                    *m_Camera, *TovUnitManager::Instance);
-        LastFileError.clear();
-    } catch (const std::exception& e) {
-        // The batch stops at the first file that fails; the ones before it stay converted.
-        FileFailed(std::string("The colour conversion stopped: ") + e.what());
+    // Stage by stage, so that a failure names the file the batch stopped at;
+    // the ones before it stay converted, the ones after it untouched.
+    for (int32_t stage = kFirstShippedStage; stage <= kLastShippedStage; ++stage) {
+        try {
+            TovLegacyColors::ConvertStageFiles_OldToNew(stage, stage, DataHandlerV3, *Grid, *m_Camera,
+                                                        *TovUnitManager::Instance);
+        } catch (const std::exception& e) {
+            FileFailed("The colour conversion stopped at " + TovFileManager::GetStageFilePath(stage) + ": " +
+                       e.what());
+            Refresh();
+            return;
+        }
     }
+    LastFileError.clear();
     Refresh();
 }

@@ -21,11 +21,9 @@ class CommandBar : public Editor {
 protected:
     // The centre of a bar widget in pointer pixels (origin bottom-left).
     Vector2 WidgetPixel(const std::string& name) {
-        platform::Ref<platform::UiWidget> w = host.engine().ui().Find(name);
-        EXPECT_TRUE(w) << name;
-        if (!w) return {};
-        const platform::Rect r = w->screenRect();
-        return {r.x + r.width / 2, static_cast<float>(host.engine().screen().height) - (r.y + r.height / 2)};
+        const auto p = driver->WidgetPixel(name);
+        EXPECT_TRUE(p) << name;
+        return p.value_or(Vector2{});
     }
     void ClickWidget(const std::string& name) {
         const Vector2 p = WidgetPixel(name);
@@ -217,7 +215,11 @@ TEST_F(CommandBar, BatchConversionStopsAtTheFirstFailingFile) {
     EXPECT_EQ(ColourInFile(assets / "Stage_1.tvp", {0, 0}), converted);
     EXPECT_EQ(ColourInFile(assets / "Stage_2.tvp", {0, 0}), converted);
     EXPECT_EQ(ColourInFile(assets / "Stage_4.tvp", {0, 0}), eUnitColor::Red) << "the batch ended at stage 3";
-    EXPECT_NE(bar->LastFileError.find("The colour conversion stopped"), std::string::npos) << bar->LastFileError;
+    // The message names the stage file the batch stopped at.
+    EXPECT_NE(bar->LastFileError.find("The colour conversion stopped at " + (assets / "Stage_3.tvp").string() + ": "),
+              std::string::npos)
+        << bar->LastFileError;
+    EXPECT_EQ(bar->LastFileError.find("Stage_4"), std::string::npos) << bar->LastFileError;
 }
 
 TEST(CommandBarName, SaveFileNameFromTheClockHasNoLeadingZeros) {

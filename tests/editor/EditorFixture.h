@@ -1,17 +1,19 @@
 #pragma once
-// The real main scene in editor mode on the headless back-end: the pointer
-// goes in as screen pixels, exactly as the desktop back-end feeds it, and
-// the editor's handlers ray-cast from there. Test code may project cells to
-// pixels; the game itself never does.
+// The real main scene in editor mode on the headless back-end, worked by the
+// shared editor driver (content/EditorDriver.h): the pointer goes in as
+// screen pixels, exactly as the desktop back-end feeds it, and the editor's
+// handlers ray-cast from there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameSettings.h"
 #include "app/TovProcess.h"
 #include "content/Content.h"
+#include "content/EditorDriver.h"
 #include "editor/TovFileBrowser.h"
 #include "editor/TovInput_Create.h"
 #include "editor/TovInput_Select.h"
@@ -59,19 +61,17 @@ protected:
         content::RegisterContent(host.engine(), settings);
         ASSERT_TRUE(host.engine().LoadSceneNow("MainScene"));
         host.Step();
-        ASSERT_NE(TovProcess::Instance, nullptr);
-        grid = TovProcess::Instance->Floor.get();
-        ASSERT_NE(grid, nullptr);
-        input = host.engine().FindObjectOfType<TovUserInput>();
-        ASSERT_NE(input, nullptr);
-        create = input->InputCreate.get();
-        select = input->InputSelect.get();
-        bar = host.engine().FindObjectOfType<TovTopUI>();
+        driver = std::make_unique<content::EditorDriver>(host.engine());
+        ASSERT_EQ(driver->missing(), "");
+        grid = driver->grid;
+        input = driver->input;
+        create = driver->create;
+        select = driver->select;
+        bar = driver->bar;
         browser = host.engine().FindObjectOfType<TovFileBrowser>();
-        ASSERT_TRUE(create && select && bar && browser);
+        ASSERT_NE(browser, nullptr);
         ASSERT_EQ(input->NowInputMode, eInputMode::eCreateUnit);
-        camera = platform::Camera::Main(host.engine());
-        ASSERT_NE(camera, nullptr);
+        camera = driver->camera;
         host.MoveMouse(5, 5);  // off the board
         host.Step();
         host.ClearLog();
@@ -79,32 +79,13 @@ protected:
 
     // The pixel (origin bottom-left) where the cell's floor shows, or with
     // `height` a point that high above the cell's centre.
-    Vector2 CellPixel(TovPoint2D cell, float height = 0) const {
-        const Vector3 local = grid->PickingPlane->GetUnitPosInGridPos(cell);
-        const Vector3 world = grid->transform().LocalToWorld().MultiplyPoint(local + Vector3{0, height, 0});
-        const Vector3 screen = camera->WorldToScreenPoint(world);
-        return {screen.x, screen.y};
-    }
+    Vector2 CellPixel(TovPoint2D cell, float height = 0) const { return driver->CellPixel(cell, height); }
     // The pixel where a unit's projected centre (its object's position) lies.
-    Vector2 UnitCentrePixel(const TovUnit& unit) const {
-        const Vector3 screen = camera->WorldToScreenPoint(unit.transform().position());
-        return {screen.x, screen.y};
-    }
+    Vector2 UnitCentrePixel(const TovUnit& unit) const { return driver->UnitCentrePixel(unit); }
 
-    void Press(Vector2 p) {
-        host.MoveMouse(p.x, p.y);
-        host.engine().input().PressMouseButton(0);
-        host.Step();
-    }
-    void MoveTo(Vector2 p) {
-        host.MoveMouse(p.x, p.y);
-        host.Step();
-    }
-    void Release(Vector2 p) {
-        host.MoveMouse(p.x, p.y);
-        host.engine().input().ReleaseMouseButton(0);
-        host.Step();
-    }
+    void Press(Vector2 p) { driver->Press(p); }
+    void MoveTo(Vector2 p) { driver->MoveTo(p); }
+    void Release(Vector2 p) { driver->Release(p); }
     void ClickCell(TovPoint2D cell) { host.Click(CellPixel(cell).x, CellPixel(cell).y); }
     // A click on the unit's visible body (its selectable box).
     void ClickUnit(TovPoint2D cell) {
@@ -146,6 +127,7 @@ protected:
     }
 
     platform::HeadlessHost host;
+    std::unique_ptr<content::EditorDriver> driver;
     fs::path scratch;
     TovGrid* grid = nullptr;
     TovUserInput* input = nullptr;

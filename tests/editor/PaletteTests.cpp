@@ -28,11 +28,9 @@ protected:
         return *palette->m_Buttons.front();
     }
     Vector2 WidgetPixel(const std::string& name) {
-        platform::Ref<platform::UiWidget> w = host.engine().ui().Find(name);
-        EXPECT_TRUE(w) << name;
-        if (!w) return {};
-        const platform::Rect r = w->screenRect();
-        return {r.x + r.width / 2, static_cast<float>(host.engine().screen().height) - (r.y + r.height / 2)};
+        const auto p = driver->WidgetPixel(name);
+        EXPECT_TRUE(p) << name;
+        return p.value_or(Vector2{});
     }
     void TypeSize(const char* x, const char* y) {
         bar->m_CreateSizeX->text = x;

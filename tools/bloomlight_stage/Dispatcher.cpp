@@ -18,7 +18,8 @@
     X(BlendCommand)                  \
     X(PlayCommand)                   \
     X(SolveCommand)                  \
-    X(GenerateCommand)
+    X(GenerateCommand)               \
+    X(EditCommand)
 
 namespace stagetool {
 
