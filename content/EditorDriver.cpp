@@ -168,6 +168,9 @@ void EditorDriver::Release(Vector2 p, int button) {
 }
 
 void EditorDriver::Click(Vector2 p, int button) {
+    // The pointer comes to rest first: a right button that goes down while
+    // the pointer moves turns the view, as a drag would.
+    MoveTo(p);
     Press(p, button);
     Release(p, button);
 }

@@ -77,7 +77,8 @@ public:
     void Press(platform::Vector2 pixel, int button = 0);
     void MoveTo(platform::Vector2 pixel);
     void Release(platform::Vector2 pixel, int button = 0);
-    // Press in one frame, release in the next.
+    // The pointer moved there in one frame, pressed in the next, released in
+    // the one after.
     void Click(platform::Vector2 pixel, int button = 0);
     // A click on the named widget's centre; false when it is not shown or
     // something drawn over its middle would take the click.

@@ -91,7 +91,8 @@ void AddHeading(platform::GameObject& panel, const char* name, const char* text,
 }
 
 TovUIUnitSelectInfo* AddUnitButton(platform::GameObject& parent, const std::string& name, UiLayout layout,
-                                   const char* text, const char* sprite, const TovUnitInfo& unit, bool swatch) {
+                                   const char* text, const char* sprite, const TovUnitInfo& unit, bool swatch,
+                                   int depth = kPanelDepth + 2) {
     platform::GameObject* object = Child(parent, name);
     auto* button = object->AddComponent<TovUIScreenButton>();
     button->Layout = layout;
@@ -99,7 +100,7 @@ TovUIUnitSelectInfo* AddUnitButton(platform::GameObject& parent, const std::stri
     button->SpriteName = sprite;
     button->Colors = kMuted;
     button->CornerRadius = 8;
-    button->Depth = kPanelDepth + 2;
+    button->Depth = depth;
     auto* info = object->AddComponent<TovUIUnitSelectInfo>();
     info->UnitInfo = unit;
     if (swatch) {
@@ -285,7 +286,7 @@ TovUIFolding* BuildPalette(platform::Engine& engine, TovInput_Create* create, To
             TovUIUnitSelectInfo* variation = AddUnitButton(
                 *row, std::string(e.name) + kFacings[f].name,
                 UiLayout::Anchored(UiAnchor::TopLeft, {6 + f * 42.f, -4}, {38, kUnitHeight - 4}), "", kFacings[f].sprite,
-                facing, false);
+                facing, false, kPanelDepth + 6);  // above the row's card, which would catch the pointer
             palette->m_Buttons.emplace_back(&variation->gameObject());
             bar.AddTooltip(variation->gameObject().GetComponent<TovUIScreenButton>()->widget(),
                            std::string(e.text) + " facing " + kFacings[f].name);

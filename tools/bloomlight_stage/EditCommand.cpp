@@ -61,7 +61,7 @@ using platform::Vector2;
 
 enum class OpName {
     Kind, Color, Flags, Rays, RayColors, Size, Mode, Click, Drag, Delete, Cut, Copy, Paste, Turn, Undo, Redo, Shift,
-    Camera
+    Zoom, Camera
 };
 
 struct OpWord {
@@ -88,6 +88,7 @@ const OpWord kOps[] = {
     {"undo", OpName::Undo, "undo"},
     {"redo", OpName::Redo, "redo"},
     {"shift", OpName::Shift, "shift left|right|up|down"},
+    {"zoom", OpName::Zoom, "zoom in|out"},
     {"camera", OpName::Camera, "camera"},
 };
 
@@ -109,6 +110,7 @@ struct Op {
     std::array<eUnitColor, 4> rayColors{};
     int sizeX = 1, sizeY = 1;
     bool selectMode = false;
+    bool zoomIn = false;
     TovPoint2D a{}, b{};
     eUnitDirection shift = eUnitDirection::None;
 };
@@ -253,6 +255,11 @@ Op ParseOp(const std::string& text, size_t index) {
             if (w[1] != "create" && w[1] != "select") p.Bad("expected \"mode create\" or \"mode select\"");
             op.selectMode = w[1] == "select";
             break;
+        case OpName::Zoom:
+            p.Expect(w, 1, 1, g);
+            if (w[1] != "in" && w[1] != "out") p.Bad("expected \"zoom in\" or \"zoom out\"");
+            op.zoomIn = w[1] == "in";
+            break;
         case OpName::Click:
         case OpName::Paste:
             p.Expect(w, 1, 1, g);
@@ -352,6 +359,7 @@ public:
             case OpName::Undo: Undo(); break;
             case OpName::Redo: Redo(); break;
             case OpName::Shift: Shift(op.shift); break;
+            case OpName::Zoom: Button(op.zoomIn ? "ZoomIn" : "ZoomOut"); break;
             case OpName::Camera: Button("SetInGameCamera"); break;
         }
     }
@@ -402,6 +410,7 @@ private:
     void ChooseButton(platform::GameObject& button, platform::GameObject* opener) {
         if (opener && !ClickObject(*opener, 1))
             Refuse("the palette's " + opener->name + " button cannot be right-clicked");
+        if (opener) d_.Step();  // the row shows, and takes its place, in the next frame
         if (!ClickObject(button)) Refuse("the palette's " + button.name + " button cannot be clicked");
         chosen_ = &button;
         chosenOpener_ = opener;
