@@ -1,4 +1,4 @@
-// bloomlight-stage: export, import, validate and blend stage files.
+// bloomlight-stage: the command-line tool for stage files (Dispatcher.cpp lists its commands).
 #include <iostream>
 
 #include "tools/bloomlight_stage/Command.h"

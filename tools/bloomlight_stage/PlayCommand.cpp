@@ -20,6 +20,7 @@
 #include "app/GameSettings.h"
 #include "app/TovGameManager.h"
 #include "content/Content.h"
+#include "content/SoundBank.h"
 #include "grid/TovGrid.h"
 #include "input/TovInput_InGame.h"
 #include "input/TovUserInput.h"
@@ -79,6 +80,8 @@ public:
         e.application().streamingAssetsPath = streamingAssets.string();
         // The desktop reader: the stage loads within the first frame.
         e.application().runtimePlatform = platform::RuntimePlatform::LinuxPlayer;
+        // No sound device here: the sounds stay unsynthesised.
+        content::UseSilentSounds();
         GameSettings settings;
         settings.ExecuteMode = eExecMode::Game;
         // Progress goes to the engine's preferences, which stay in memory here: a
