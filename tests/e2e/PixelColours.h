@@ -59,4 +59,46 @@ inline std::array<unsigned char, 3> Patch(const Image& image, int cx, int cy, in
             static_cast<unsigned char>(sum[2] / n)};
 }
 
+// Brightness as a grey picture shows it (Rec. 709 weights), 0 to 1.
+inline float Luma(const unsigned char* p) { return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.f; }
+
+// The picture in shades of grey, as a player who cannot tell hues apart may see it.
+inline Image Greyscale(const Image& image) {
+    Image grey = image;
+    for (size_t i = 0; i + 2 < grey.rgb.size(); i += 3) {
+        const auto v = static_cast<unsigned char>(std::lround(Luma(&image.rgb[i]) * 255));
+        grey.rgb[i] = grey.rgb[i + 1] = grey.rgb[i + 2] = v;
+    }
+    return grey;
+}
+
+// A part of the picture (x, y from the top-left; clipped to the picture).
+inline Image Crop(const Image& image, int x0, int y0, int width, int height) {
+    Image part;
+    x0 = std::clamp(x0, 0, image.width);
+    y0 = std::clamp(y0, 0, image.height);
+    part.width = std::clamp(width, 0, image.width - x0);
+    part.height = std::clamp(height, 0, image.height - y0);
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            for (int c = 0; c < 3; ++c) part.rgb.push_back(image.At(x0 + x, y0 + y)[c]);
+    return part;
+}
+
+// The dark, colourless ink of a colour-blind symbol at (x, y), inside its
+// white halo: a near-black pixel with a near-white one close by on its row
+// (the board and the blocks are lighter or tinted, the night sky is far
+// from anything white).
+inline bool IsSymbolInk(const Image& image, int x, int y) {
+    const unsigned char* p = image.At(x, y);
+    const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+    if (high >= 70 || high - low >= 24) return false;
+    constexpr int kHaloReach = 12;
+    for (int dx = -kHaloReach; dx <= kHaloReach; ++dx) {
+        const int nx = x + dx;
+        if (nx >= 0 && nx < image.width && Luma(image.At(nx, y)) > 0.9f) return true;
+    }
+    return false;
+}
+
 }  // namespace e2e
