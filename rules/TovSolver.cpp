@@ -194,12 +194,12 @@ struct SlotSwap {
 // The turnable blocks' side of the search. A turn steps one block one place
 // along its cycle of looks, and the places are numbered in the order the
 // turns reach them, so the turns that take the blocks to places (p1, p2, ...)
-// are p1 + p2 + ... whatever their order. Turn counts are kept per total:
-// how many place vectors of the blocks from `i` on take `t` turns.
+// are p1 + p2 + ... whatever their order. The blocks are tried in an order of
+// their own (see Worker); counts are kept per total: how many place vectors
+// of the blocks from the i-th tried on take `t` turns.
 class TurnSpace {
 public:
-    explicit TurnSpace(const Frame& frame) {
-        for (const auto& turnable : frame.turnables) lengths_.push_back(static_cast<int>(turnable.orbit.size()));
+    explicit TurnSpace(std::vector<int> lengths) : lengths_(std::move(lengths)) {
         const size_t n = lengths_.size();
         reach_.assign(n + 1, 0);
         for (size_t i = n; i-- > 0;) reach_[i] = reach_[i + 1] + lengths_[i] - 1;
@@ -208,12 +208,13 @@ public:
         for (size_t i = n; i-- > 0;)
             for (int t = 0; t <= reach_[i]; ++t)
                 for (int p = 0; p < lengths_[i] && p <= t; ++p)
-                    ways_[i][static_cast<size_t>(t)] = SaturatingAdd(ways_[i][static_cast<size_t>(t)], ways_[i + 1][static_cast<size_t>(t - p)]);
+                    ways_[i][static_cast<size_t>(t)] =
+                        SaturatingAdd(ways_[i][static_cast<size_t>(t)], ways_[i + 1][static_cast<size_t>(t - p)]);
     }
 
     size_t size() const { return lengths_.size(); }
     int Length(size_t i) const { return lengths_[i]; }
-    // The most turns that still change something, from block `i` on.
+    // The most turns that still change something, from the i-th tried on.
     int Reach(size_t i = 0) const { return reach_[i]; }
     // How many place vectors take exactly `turns` turns.
     uint64_t Ways(int turns) const {
@@ -227,55 +228,205 @@ private:
     std::vector<std::vector<uint64_t>> ways_;
 };
 
+using Look = TovClearJudge::Look;
+
+// Whether two looks mark their cells alike (so only their emissions differ).
+bool SameMarks(const Look& a, const Look& b) {
+    if (a.mark != b.mark) return false;
+    if (a.mark == static_cast<uint8_t>(eCellMark::Mirror)) return a.reflect == b.reflect;
+    if (a.mark == static_cast<uint8_t>(eCellMark::GrowBlock)) return a.stage == b.stage && a.vertical == b.vertical;
+    return true;
+}
+
+// The order the turnable blocks are tried in: first those whose turns change
+// marks (mirrors, sprouts), then those whose turns change only what they
+// emit; `markers` is how many of the first kind there are.
+std::vector<size_t> TryOrder(const std::vector<std::vector<Look>>& orbitLooks, size_t& markers) {
+    std::vector<size_t> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t t = 0; t < orbitLooks.size(); ++t) {
+            const auto& orbit = orbitLooks[t];
+            const bool marks = std::any_of(orbit.begin(), orbit.end(), [&](const Look& l) { return !SameMarks(l, orbit[0]); });
+            if (marks == (pass == 0)) order.push_back(t);
+        }
+    markers = 0;
+    for (size_t t : order) {
+        const auto& orbit = orbitLooks[t];
+        markers += std::any_of(orbit.begin(), orbit.end(), [&](const Look& l) { return !SameMarks(l, orbit[0]); });
+    }
+    return order;
+}
+
 // One worker: a judge with the frame's looks compiled once, which tries the
 // turn vectors of one arrangement of the movable blocks.
+//
+// The blocks that change marks are placed first; once they are, the marks
+// are made once and only emissions change below. There a whole subtree is
+// cut when a target that none of the blocks still to be placed can paint
+// (in any place the turns left allow) is unsatisfied by everything else:
+// its colour is final, so no board of the subtree clears. This never cuts a
+// clearing board, so the optimum stays proven.
 class Worker {
 public:
-    Worker(const Frame& frame, const TurnSpace& turns, const std::vector<TovClearJudge::Look>& kindLooks,
-           const std::vector<std::vector<TovClearJudge::Look>>& orbitLooks)
-        : turns_(turns), kindLooks_(kindLooks), orbitLooks_(orbitLooks), judge_(frame.fixedBoard) {
+    Worker(const Frame& frame, const TurnSpace& turns, const std::vector<size_t>& order, size_t markers,
+           const std::vector<Look>& kindLooks, const std::vector<std::vector<Look>>& orbitLooks)
+        : turns_(turns), order_(order), markers_(markers), kindLooks_(kindLooks), orbitLooks_(orbitLooks),
+          judge_(frame.fixedBoard) {
         for (TovPoint2D p : frame.slots) slotUnits_.push_back(judge_.UnitAt(p));
-        for (const auto& turnable : frame.turnables) turnUnits_.push_back(judge_.UnitAt(turnable.cell));
+        for (size_t t : order_) triedUnits_.push_back(judge_.UnitAt(frame.turnables[t].cell));
         places_.assign(frame.turnables.size(), 0);
+        auto inTable = [](const Look& look) { return !look.exotic; };
+        cut_ = judge_.InTable() && std::all_of(kindLooks.begin(), kindLooks.end(), inTable) &&
+               std::all_of(orbitLooks.begin(), orbitLooks.end(),
+                           [&](const std::vector<Look>& orbit) { return std::all_of(orbit.begin(), orbit.end(), inTable); });
+        // The units left out when the blocks from the i-th tried on are not yet placed.
+        std::vector<bool> skipped(frame.fixedBoard.Cells().size(), false);
+        skippedFrom_.assign(order_.size() + 1, skipped);
+        for (size_t i = order_.size(); i-- > markers_;) {
+            skipped[static_cast<size_t>(triedUnits_[i])] = true;
+            skippedFrom_[i] = skipped;
+        }
+        words_ = judge_.NoTiles().size();
+        touchedUpTo_.resize(order_.size());
+        for (size_t e = markers_; e < order_.size(); ++e)
+            touchedUpTo_[e].assign(static_cast<size_t>(turns_.Length(e)) * words_, 0);
+        reachable_.assign(words_ * (order_.size() + 1), 0);
+        markStride_.assign(markers_, 1);
+        for (size_t i = markers_; i-- > 0;) {
+            markStride_[i] = markVectors_;
+            markVectors_ = markVectors_ > 64 ? markVectors_ : markVectors_ * static_cast<uint64_t>(turns_.Length(i));
+        }
     }
 
     void Arrange(const uint8_t* kinds) {
         for (size_t i = 0; i < slotUnits_.size(); ++i) judge_.Place(slotUnits_[i], &kindLooks_[kinds[i]]);
     }
 
-    // Tries, in order, every place vector that takes `turns` turns; true at
-    // the first that clears (then `Places()` holds it and `tried` counts the
-    // vectors judged before it). Stops unanswered past `budget` vectors.
-    bool TryTurns(int turns, uint64_t budget, uint64_t& tried, bool& overBudget) {
-        tried = 0;
-        overBudget = false;
-        return Try(0, turns, budget, tried, overBudget);
+    // Tries, in order, the place vectors that take `turns` turns; true at the
+    // first that clears (then `Places()` holds it). `judged` counts the boards
+    // judged, the clearing one too; past `budget` the worker stops unanswered.
+    bool TryTurns(int turns, uint64_t alive, uint64_t budget, uint64_t& judged, bool& overBudget) {
+        judged_ = 0;
+        budget_ = budget;
+        over_ = false;
+        alive_ = alive;
+        const bool found = Try(0, turns);
+        judged = judged_;
+        overBudget = over_;
+        return found;
     }
+    // Places on each turnable block's cycle, in the frame's order.
     const std::vector<uint8_t>& Places() const { return places_; }
 
-private:
-    bool Try(size_t i, int left, uint64_t budget, uint64_t& tried, bool& overBudget) {
-        if (i == places_.size()) {
-            if (judge_.Clears()) return true;
-            if (++tried > budget) overBudget = true;
-            return false;
+    // Which places of the mark-changing blocks can still lead to a clear on
+    // the arrangement, whatever the turns: bit m for the m-th vector of
+    // their places (all bits when there are more than 64, or no cutting).
+    // A vector is dead when a target no emitting block can ever paint is
+    // unsatisfied by the rest. `judged` counts the boards judged in part.
+    uint64_t AliveMarks(uint64_t& judged) {
+        judged = 0;
+        if (!cut_ || markVectors_ > 64) return ~uint64_t{0};
+        uint64_t alive = 0;
+        std::vector<uint64_t> everywhere(words_);
+        for (uint64_t m = 0; m < markVectors_; ++m) {
+            for (size_t i = 0; i < markers_; ++i)
+                Put(i, static_cast<int>(m / markStride_[i] % static_cast<uint64_t>(turns_.Length(i))));
+            judge_.MarkAll();
+            Touches();
+            std::fill(everywhere.begin(), everywhere.end(), 0);
+            for (size_t e = markers_; e < order_.size(); ++e) {
+                const uint64_t* all = &touchedUpTo_[e][static_cast<size_t>(turns_.Length(e) - 1) * words_];
+                for (size_t w = 0; w < words_; ++w) everywhere[w] |= all[w];
+            }
+            ++judged;
+            if (judge_.SatisfiedAwayFrom(skippedFrom_[markers_], everywhere.data())) alive |= uint64_t{1} << m;
         }
+        return alive;
+    }
+
+private:
+    void Put(size_t i, int place) {
+        places_[order_[i]] = static_cast<uint8_t>(place);
+        judge_.Place(triedUnits_[i], &orbitLooks_[order_[i]][static_cast<size_t>(place)]);
+    }
+
+    bool Judge(bool marksMade) {
+        ++judged_;
+        if (marksMade ? judge_.EmitAndCheck() : judge_.Clears()) return true;
+        if (judged_ > budget_) over_ = true;
+        return false;
+    }
+
+    bool Try(size_t i, int left) {
+        if (cut_ && i == markers_) {
+            if (markVectors_ <= 64) {
+                uint64_t m = 0;
+                for (size_t k = 0; k < markers_; ++k) m += places_[order_[k]] * markStride_[k];
+                if (!(alive_ >> m & 1)) return false;  // dead whatever the emitters do
+            }
+            judge_.MarkAll();
+            Touches();
+            return TryEmitters(i, left);
+        }
+        if (i == order_.size()) return Judge(false);
         const int most = std::min(left, turns_.Length(i) - 1);
-        for (int p = std::max(0, left - turns_.Reach(i + 1)); p <= most && !overBudget; ++p) {
-            places_[i] = static_cast<uint8_t>(p);
-            judge_.Place(turnUnits_[i], &orbitLooks_[i][static_cast<size_t>(p)]);
-            if (Try(i + 1, left - p, budget, tried, overBudget)) return true;
+        for (int p = std::max(0, left - turns_.Reach(i + 1)); p <= most && !over_; ++p) {
+            Put(i, p);
+            if (Try(i + 1, left - p)) return true;
         }
         return false;
     }
 
+    bool TryEmitters(size_t i, int left) {
+        if (i == order_.size()) return Judge(true);
+        uint64_t* reachable = &reachable_[i * words_];
+        std::fill(reachable, reachable + words_, 0);
+        for (size_t e = i; e < order_.size(); ++e) {
+            const uint64_t* upTo = &touchedUpTo_[e][static_cast<size_t>(std::min(left, turns_.Length(e) - 1)) * words_];
+            for (size_t w = 0; w < words_; ++w) reachable[w] |= upTo[w];
+        }
+        ++judged_;  // a board judged in part
+        if (!judge_.SatisfiedAwayFrom(skippedFrom_[i], reachable)) return false;
+        const int most = std::min(left, turns_.Length(i) - 1);
+        for (int p = std::max(0, left - turns_.Reach(i + 1)); p <= most && !over_; ++p) {
+            Put(i, p);
+            if (TryEmitters(i + 1, left - p)) return true;
+        }
+        return false;
+    }
+
+    // Every tile each emitting block might paint, at its first p places, on the marks made.
+    void Touches() {
+        for (size_t e = markers_; e < order_.size(); ++e) {
+            uint64_t* upTo = touchedUpTo_[e].data();
+            std::fill(upTo, upTo + touchedUpTo_[e].size(), 0);
+            for (size_t p = 0; p < static_cast<size_t>(turns_.Length(e)); ++p) {
+                uint64_t* here = upTo + p * words_;
+                if (p > 0) std::copy(here - words_, here, here);
+                judge_.AddTouched(triedUnits_[e], orbitLooks_[order_[e]][p], here);
+            }
+        }
+    }
+
     const TurnSpace& turns_;
-    const std::vector<TovClearJudge::Look>& kindLooks_;
-    const std::vector<std::vector<TovClearJudge::Look>>& orbitLooks_;
+    const std::vector<size_t>& order_;
+    size_t markers_;
+    const std::vector<Look>& kindLooks_;
+    const std::vector<std::vector<Look>>& orbitLooks_;
     TovClearJudge judge_;
     std::vector<int> slotUnits_;
-    std::vector<int> turnUnits_;
+    std::vector<int> triedUnits_;  // the unit of each turnable block, in the order tried
     std::vector<uint8_t> places_;
+    bool cut_ = false;
+    std::vector<std::vector<bool>> skippedFrom_;
+    size_t words_ = 0;                               // words of a tile set
+    std::vector<std::vector<uint64_t>> touchedUpTo_;  // per emitter: a tile set per place
+    std::vector<uint64_t> reachable_;                // per depth: what the blocks left might paint
+    std::vector<uint64_t> markStride_;  // place vectors of the mark-changing blocks, numbered mixed-radix
+    uint64_t markVectors_ = 1;         // how many there are (counting stops past 64)
+    uint64_t alive_ = ~uint64_t{0};
+    uint64_t judged_ = 0, budget_ = 0;
+    bool over_ = false;
 };
 
 // Runs `work(worker)` on `threads` workers at once (on this thread alone for one).
@@ -314,7 +465,6 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
 
     std::vector<uint8_t> start;
     const Frame frame = MakeFrame(board, start);
-    const TurnSpace turns(frame);
     const size_t slotCount = frame.slots.size();
     const size_t arrangementWidth = std::max<size_t>(1, slotCount);
 
@@ -327,9 +477,15 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
         orbitLooks.emplace_back();
         for (const TovUnitInfo& look : turnable.orbit) orbitLooks.back().push_back(compiler.Compile(look));
     }
+    size_t markers = 0;
+    const std::vector<size_t> order = TryOrder(orbitLooks, markers);
+    std::vector<int> lengths;
+    for (size_t t : order) lengths.push_back(static_cast<int>(frame.turnables[t].orbit.size()));
+    const TurnSpace turns(std::move(lengths));
     const int threads = std::max(1, options.threads);
     std::vector<std::unique_ptr<Worker>> workers;
-    for (int w = 0; w < threads; ++w) workers.push_back(std::make_unique<Worker>(frame, turns, kindLooks, orbitLooks));
+    for (int w = 0; w < threads; ++w)
+        workers.push_back(std::make_unique<Worker>(frame, turns, order, markers, kindLooks, orbitLooks));
 
     // The arrangements met so far, by level (swaps from the start).
     StateSet arrangements(arrangementWidth);
@@ -396,39 +552,67 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
     workers[0]->Arrange(startArrangement.data());
     uint64_t ignored = 0;
     bool overBudget = false;
-    if (workers[0]->TryTurns(0, 0, ignored, overBudget)) {
+    if (workers[0]->TryTurns(0, ~uint64_t{0}, 0, ignored, overBudget)) {
         result.optimal = true;
         return finish(TovSolverResult::eVerdict::Solvable);
     }
     if (!frame.searchable) return finish(TovSolverResult::eVerdict::Unknown);
+
+    // The arrangements of each level that can still clear, with the live
+    // places of their mark-changing blocks; found once per arrangement, on all workers.
+    std::vector<std::vector<uint32_t>> live;
+    std::vector<std::vector<uint64_t>> liveMarks;
+    auto sortOut = [&](const std::vector<uint32_t>& level) {
+        std::vector<uint64_t> marks(level.size()), judged(level.size());
+        std::atomic<size_t> next{0};
+        OnWorkers(level.size() < 256 ? 1 : threads, [&](int w) {
+            Worker& worker = *workers[static_cast<size_t>(w)];
+            for (size_t i = next++; i < level.size(); i = next++) {
+                worker.Arrange(arrangements.at(level[i]));
+                marks[i] = worker.AliveMarks(judged[i]);
+            }
+        });
+        live.emplace_back();
+        liveMarks.emplace_back();
+        for (size_t i = 0; i < level.size(); ++i) {
+            result.states += judged[i];
+            if (marks[i] == 0) continue;
+            live.back().push_back(level[i]);
+            liveMarks.back().push_back(marks[i]);
+        }
+    };
+    // The start is judged already: it is searched with every place.
+    live.push_back({0});
+    liveMarks.push_back({~uint64_t{0}});
 
     // Judges arrangements [from, to) of level `s` with every turn vector of
     // `t` turns, on all workers; the first clear in order wins, so the answer
     // does not depend on the number of workers.
     struct Clear {
         size_t position = SIZE_MAX;
-        uint64_t tried = 0;
         std::vector<uint8_t> places;
+        uint64_t judged = 0;  // boards judged in the slice, up to the clear when there is one
+        bool over = false;    // a worker ran past the state limit with no clear found
     };
-    auto judgeSlice = [&](const std::vector<uint32_t>& level, size_t from, size_t to, int t, bool& over) {
+    std::vector<uint64_t> judgedAt;
+    auto judgeSlice = [&](const std::vector<uint32_t>& level, const std::vector<uint64_t>& marks, size_t from,
+                          size_t to, int t) {
         Clear best;
         std::mutex mutex;
         std::atomic<size_t> nextPosition{from};
         std::atomic<size_t> bestPosition{SIZE_MAX};
         std::atomic<bool> anyOver{false};
-        const uint64_t budget = options.maxStates;
-        const size_t ways = static_cast<size_t>(std::min<uint64_t>(turns.Ways(t), SIZE_MAX / 2));
-        const size_t work = (to - from) * std::max<size_t>(ways, 1);
-        const int useThreads = work < 4096 ? 1 : std::min<int>(threads, static_cast<int>(std::max<size_t>(1, to - from)));
+        judgedAt.assign(to - from, 0);
+        const uint64_t work = static_cast<uint64_t>(to - from) * std::max<uint64_t>(turns.Ways(t), 1);
+        const int useThreads = work < 4096 ? 1 : std::min<int>(threads, static_cast<int>(to - from));
         OnWorkers(useThreads, [&](int w) {
             Worker& worker = *workers[static_cast<size_t>(w)];
             for (size_t pos = nextPosition++; pos < to && pos < bestPosition.load(); pos = nextPosition++) {
                 worker.Arrange(arrangements.at(level[pos]));
-                uint64_t tried = 0;
                 bool overHere = false;
-                if (worker.TryTurns(t, budget, tried, overHere)) {
+                if (worker.TryTurns(t, marks[pos], options.maxStates, judgedAt[pos - from], overHere)) {
                     const std::lock_guard lock(mutex);
-                    if (pos < best.position) best = {pos, tried, worker.Places()};
+                    if (pos < best.position) best = {pos, worker.Places(), 0, false};
                     size_t seen = bestPosition.load();
                     while (pos < seen && !bestPosition.compare_exchange_weak(seen, pos)) {
                     }
@@ -437,34 +621,39 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
                 }
             }
         });
-        over = anyOver && best.position == SIZE_MAX;
+        // Counted in order up to the clear, so the count does not depend on the workers either.
+        const size_t last = best.position == SIZE_MAX ? to : best.position + 1;
+        for (size_t pos = from; pos < last; ++pos) best.judged += judgedAt[pos - from];
+        best.over = anyOver && best.position == SIZE_MAX;
         return best;
+    };
+    auto addStates = [&](uint64_t judged) {
+        result.states = judged > UINT64_MAX - result.states ? UINT64_MAX : result.states + judged;
     };
 
     for (int total = 1;; ++total) {
-        if (!allArranged && static_cast<int>(levels.size()) == total && !arrangeNextLevel())
-            return finish(TovSolverResult::eVerdict::Unknown);
+        if (!allArranged && static_cast<int>(levels.size()) == total) {
+            if (!arrangeNextLevel()) return finish(TovSolverResult::eVerdict::Unknown);
+            if (!allArranged) sortOut(levels.back());
+        }
         const int deepest = static_cast<int>(levels.size()) - 1;
         if (allArranged && total > deepest + turns.Reach()) return finish(TovSolverResult::eVerdict::Unsolvable);
         for (int s = std::max(0, total - turns.Reach()); s <= std::min(total, deepest); ++s) {
             const int t = total - s;
-            const std::vector<uint32_t>& level = levels[static_cast<size_t>(s)];
-            const uint64_t ways = turns.Ways(t);
+            const std::vector<uint32_t>& level = live[static_cast<size_t>(s)];
+            const std::vector<uint64_t>& marks = liveMarks[static_cast<size_t>(s)];
             // Slices of about the same work, so the state limit is looked at often.
-            const size_t slice = static_cast<size_t>(std::max<uint64_t>(1, 65536 / std::max<uint64_t>(1, ways)));
+            const size_t slice = static_cast<size_t>(std::max<uint64_t>(1, 65536 / std::max<uint64_t>(1, turns.Ways(t))));
             for (size_t from = 0; from < level.size(); from += slice) {
                 if (result.states > options.maxStates) return finish(TovSolverResult::eVerdict::Unknown);
                 const size_t to = std::min(level.size(), from + slice);
-                bool over = false;
-                const Clear clear = judgeSlice(level, from, to, t, over);
+                const Clear clear = judgeSlice(level, marks, from, to, t);
+                addStates(clear.judged);
                 if (clear.position != SIZE_MAX) {
-                    result.states += (clear.position - from) * ways + clear.tried + 1;
                     answer(level[clear.position], clear.places);
                     return finish(TovSolverResult::eVerdict::Solvable);
                 }
-                if (over) return finish(TovSolverResult::eVerdict::Unknown);
-                const uint64_t judged = static_cast<uint64_t>(to - from) * ways;
-                result.states = judged > UINT64_MAX - result.states ? UINT64_MAX : result.states + judged;
+                if (clear.over) return finish(TovSolverResult::eVerdict::Unknown);
             }
         }
     }
