@@ -103,6 +103,11 @@ bool TovProcess::CheckShortcutKeys() {
         ui->OnClickReload();
         return true;
     }
+    // H asks for a hint, as the menu's hint button does.
+    if (ExecuteMode == eExecMode::Game && input.GetKeyDown(platform::KeyCode::H) && ui->CanHintNow()) {
+        ui->OnClickHint();
+        return true;
+    }
     return false;
 }
 

@@ -115,6 +115,19 @@ void BuildInGameHud(TovUIInGame& ui) {
                                [](TovUIInGame& u) { u.OnClickUndo(); }, ui)
                          ->gameObject();
     ui.KeepBoardClearOf.emplace_back(ui.UndoButton->GetComponent<TovUIScreenButton>());
+    // Then the hint; when a stage offers none, the reason stands under it.
+    ui.HintButton = AddButton(root, "HintButton", "Hint", besideBadge(1), kAmber, 31,
+                              [](TovUIInGame& u) { u.OnClickHint(); }, ui);
+    ui.KeepBoardClearOf.emplace_back(ui.HintButton.get());
+    // (The reason shows only on a stage too big to search, none of the shipped ones.)
+    auto* reason = AddObject(root, "HintReason")->AddComponent<TovUIScreenLabel>();
+    reason->Layout = UiLayout::Anchored(UiAnchor::TopLeft, {kMargin + 132 + 16 + 62 + 14 - 29, -kMargin - 11 - 62 - 6}, {120, 26});
+    reason->PanelColor = kCard;
+    reason->CornerRadius = 13;
+    reason->TextLayout = UiLayout::Stretched(6, 6, 2, 2);
+    reason->FontSize = 15;
+    reason->Depth = kHudDepth;
+    ui.HintReason = reason;
 
     // Top-right: the menu button, and the menu's column under it.
     constexpr float kMenuSize = 84;

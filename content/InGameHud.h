@@ -1,6 +1,6 @@
 #pragma once
 // The in-game HUD's look: the stage badge in the top-left corner (the open
-// menu's undo beside it), the menu button in the top-right corner with the
+// menu's undo and hint beside it), the menu button in the top-right corner with the
 // open menu's round buttons fanned out round it (sound, music, reload, exit;
 // the world map, the achievements and the colour-blind mode along the top),
 // the build number in the bottom-left corner and the two stage arrows in the bottom corners.

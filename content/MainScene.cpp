@@ -10,6 +10,7 @@
 #include "content/ClearEffect.h"
 #include "content/EditorTools.h"
 #include "content/ExitDialog.h"
+#include "content/HintGlow.h"
 #include "content/InGameHud.h"
 #include "content/UnitMaterials.h"
 #include "content/WorldMapLook.h"
@@ -124,6 +125,7 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     inGameUI->UndoMove = [play = platform::Ref<TovInput_InGame>(inputInGame)] {
         if (play) play->UndoLastMove();
     };
+    BuildPlayHint(*inputObject, *gameManager, *inGameUI);
 
     platform::GameObject* editorObject = engine.CreateObject("EditorManager");
     auto* editor = editorObject->AddComponent<TovEditorManager>();

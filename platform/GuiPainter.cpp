@@ -233,6 +233,35 @@ void DrawShapesOff(const IconPen& p) {
     p.Stroke({p.P(-9, 9), p.P(9, -9)}, 2.4f);
 }
 
+// A light bulb: the hint. Busy: its glass empty with three dots in it;
+// off: the empty glass struck through.
+void DrawBulbBase(const IconPen& p) {
+    p.Bar(-3.6f, 4.6f, 3.6f, 6.6f, 1);
+    p.Bar(-2.6f, 7.6f, 2.6f, 9.4f, 0.9f);
+}
+void DrawBulbGlass(const IconPen& p) {
+    p.list->PathArcTo(p.P(0, -2.2f), 6.4f * p.unit, kPi * 0.80f, kPi * 2.20f, 24);
+    p.list->PathLineTo(p.P(2.6f, 3.4f));
+    p.list->PathLineTo(p.P(-2.6f, 3.4f));
+    p.list->PathStroke(p.col, ImDrawFlags_Closed, 2.2f * p.unit);
+}
+void DrawHint(const IconPen& p) {
+    p.Dot(0, -2.2f, 6.6f);
+    ImVec2 neck[4] = {p.P(-4.6f, 1.4f), p.P(4.6f, 1.4f), p.P(3, 4.2f), p.P(-3, 4.2f)};
+    p.list->AddConvexPolyFilled(neck, 4, p.col);
+    DrawBulbBase(p);
+}
+void DrawHintBusy(const IconPen& p) {
+    DrawBulbGlass(p);
+    for (float x : {-3.f, 0.f, 3.f}) p.Dot(x, -2.2f, 1.2f);
+    DrawBulbBase(p);
+}
+void DrawHintOff(const IconPen& p) {
+    DrawBulbGlass(p);
+    DrawBulbBase(p);
+    p.Stroke({p.P(-8.5f, -9), p.P(8.5f, 8)}, 2.4f);
+}
+
 const std::unordered_map<std::string, IconDraw>& IconTable() {
     static const std::unordered_map<std::string, IconDraw> table = {
         {"Menu", DrawMenu},          {"Menu_Open", DrawClose},      {"Close", DrawClose},
@@ -247,6 +276,7 @@ const std::unordered_map<std::string, IconDraw>& IconTable() {
         {"Undo", DrawUndo},          {"Redo", DrawRedo},            {"Save", DrawSave},
         {"Trash", DrawTrash},        {"Camera", DrawCamera},
         {"ColorBlind_On", DrawShapes}, {"ColorBlind_Off", DrawShapesOff},
+        {"Hint", DrawHint},          {"Hint_Busy", DrawHintBusy},  {"Hint_Off", DrawHintOff},
     };
     return table;
 }

@@ -8,6 +8,8 @@
 #include <thread>
 
 struct TovSolveTask::Shared {
+    explicit Shared(const TovRulesBoard& start) : board(start) {}
+    const TovRulesBoard board;  // never changed, so both sides may read it
     std::atomic<bool> done{false};
     TovSolverResult result;  // written once, before `done`
     mutable std::mutex mutex;
@@ -25,12 +27,14 @@ struct TovSolveTask::Shared {
 
 std::shared_ptr<TovSolveTask> TovSolveTask::Start(const TovRulesBoard& board, TovSolverOptions options) {
     auto task = std::make_shared<TovSolveTask>();
-    task->m_shared = std::make_shared<Shared>();
+    task->m_shared = std::make_shared<Shared>(board);
     try {
-        std::thread([shared = task->m_shared, board, options] {
+        // The worker owns a share of everything it touches, so dropping the
+        // task (a stage change, the game ending) never frees what it writes to.
+        std::thread([shared = task->m_shared, options] {
             TovSolverResult answer;
             try {
-                answer = rules::Solve(board, options);
+                answer = rules::Solve(shared->board, options);
             } catch (...) {
                 answer = {};  // out of memory or no helper threads: no answer
             }
@@ -61,4 +65,9 @@ std::optional<int> TovSolveTask::OptimalMoves() const {
     const TovSolverResult& result = m_shared->result;
     if (result.verdict != TovSolverResult::eVerdict::Solvable || !result.optimal) return std::nullopt;
     return static_cast<int>(result.solution.size());
+}
+
+const TovRulesBoard& TovSolveTask::Board() const {
+    static const TovRulesBoard kNone;
+    return m_shared ? m_shared->board : kNone;
 }

@@ -25,6 +25,8 @@ public:
     bool WaitFor(double seconds) const;
     // The fewest moves that clear the board, when the search found them.
     std::optional<int> OptimalMoves() const;
+    // The board being searched, as it was when the task started.
+    const TovRulesBoard& Board() const;
 
     struct Shared;
 

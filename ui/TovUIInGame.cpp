@@ -2,6 +2,7 @@
 
 #include "app/TovGameManager.h"
 #include "app/TovProcess.h"
+#include "camera/TovCamera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/UiRoot.h"
@@ -50,6 +51,8 @@ void TovUIInGame::Awake() {
     };
     Show(ReloadButton, false);
     Show(UndoButton, false);
+    Show(HintButton, false);
+    Show(HintReason, false);
     Show(ExitButton, false);
     Show(PlatformButton, false);
     Show(AdButton, false);
@@ -61,6 +64,7 @@ void TovUIInGame::OnDestroy() {
 }
 
 void TovUIInGame::Update() {
+    RefreshHintButton();
     // Developers jump between stages with the arrow keys: no curtain, no lock, no gates.
     if (!TovProcess::Instance || !TovProcess::Instance->IsDevBuild || !GameManager) return;
     const auto& input = engine().input();
@@ -99,6 +103,8 @@ void TovUIInGame::ShowMenuControls(bool isShow) {
     Show(PlatformButton, isShow);
     Show(WorldMapCall, isShow);
     Show(UndoButton, isShow);
+    Show(HintButton, isShow);
+    RefreshHintButton();
 }
 
 void TovUIInGame::ShowMenuAndStageIndex(bool isShow) {
@@ -289,6 +295,36 @@ void TovUIInGame::OnClickUndo() {
     engine().log().Info("OnClickUndo");
     if (InputMode == eInputMode::Locked) return;
     if (UndoMove) UndoMove();  // the move's own sound plays, not the click
+}
+
+void TovUIInGame::OnClickHint() {
+    engine().log().Info("OnClickHint");
+    if (InputMode == eInputMode::Locked) return;
+    PlayClick();
+    if (AskHint) AskHint();
+}
+
+bool TovUIInGame::CanHintNow() const {
+    const TovCamera* camera = GameManager ? GameManager->MainCamera.get() : nullptr;
+    return CanReloadNow() && (!camera || camera->m_NowMode == eCameraMode::InGameIso);
+}
+
+void TovUIInGame::RefreshHintButton() {
+    if (!HintButton) return;
+    const HintState state = HintNow ? HintNow() : HintState{};
+    static constexpr const char* kSprites[] = {"Hint", "Hint_Busy", "Hint_Off"};
+    const std::string sprite = kSprites[static_cast<int>(state.look)];
+    const bool offered = state.look != eHintLook::Off;
+    HintButton->SpriteName = sprite;
+    if (HintButton->Button) {
+        HintButton->Button->spriteName = sprite;
+        HintButton->Button->interactable = offered;
+    }
+    const bool shown = HintButton->gameObject().activeSelf();
+    if (HintReason) {
+        if (HintReason->text() != state.reason) HintReason->SetText(state.reason);
+        Show(HintReason, shown && !offered && !state.reason.empty());
+    }
 }
 
 void TovUIInGame::ShowWorldMap(bool isShow) {

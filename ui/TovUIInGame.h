@@ -7,7 +7,7 @@
 //
 // TovUIInGame: the in-game menu and HUD. During play the stage number and
 // the menu button are shown; the open menu adds the stage arrows, the build
-// number, the sound, music and colour-blind toggles, reload, undo, exit, the platform button
+// number, the sound, music and colour-blind toggles, reload, undo, hint, exit, the platform button
 // (sign-in and achievements) and the world map button. After a clear it
 // shows the full-screen TouchToNextStage target instead. Every stage change
 // it starts runs behind the black curtain: fade out, the game manager's
@@ -63,6 +63,19 @@ public:
     platform::Ref<platform::GameObject> UndoButton;
     // Takes the last move back (the play input's undo), wired by the scene.
     std::function<void()> UndoMove;
+    // The hint: its button shows whether a hint can be given now ("Hint"),
+    // is being worked out ("Hint_Busy") or is not offered on this stage
+    // ("Hint_Off", greyed and deaf, with the reason under it).
+    enum class eHintLook { Ready, Busy, Off };
+    struct HintState {
+        eHintLook look = eHintLook::Ready;
+        std::string reason;  // when Off
+    };
+    platform::Ref<TovUIScreenButton> HintButton;
+    platform::Ref<TovUIScreenLabel> HintReason;
+    // Wired by the scene to the play hint.
+    std::function<void()> AskHint;
+    std::function<HintState()> HintNow;
     platform::Ref<TovWorldMap> WorldMap;
     // Cross-promotion: hidden on creation, and nothing shows it again.
     platform::Ref<platform::GameObject> AdButton;
@@ -111,6 +124,10 @@ public:
     void OnClickGetMossvale();
     void OnClickPlatform();
     void OnClickUndo();
+    void OnClickHint();
+    // Whether the hint key may ask now: as for a reload, and with the game's own view (the
+    // developers' free-flight cameras keep H for turning).
+    bool CanHintNow() const;
     // The screen boxes of KeepBoardClearOf at the current screen size (pixels, origin top-left).
     std::vector<platform::Rect> KeepBoardClearBoxes() const;
 
@@ -135,6 +152,7 @@ public:
 
 private:
     void SetMenuSprite(const std::string& spriteName);
+    void RefreshHintButton();
     // The menu's own controls (not the arrows, which follow the stage gates).
     void ShowMenuControls(bool isShow);
     // The completion handed to a stage change: lifts the curtain once loaded.
