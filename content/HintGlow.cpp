@@ -8,7 +8,7 @@
 
 #include "app/TovGameManager.h"
 #include "content/UnitParts.h"
-#include "input/TovUserInput.h"
+#include "input/TovInput_InGame.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -224,7 +224,7 @@ TovPlayHint* BuildPlayHint(platform::GameObject& object, TovGameManager& game, T
     auto* hint = object.AddComponent<TovPlayHint>();
     hint->Grid = game.Grid;
     hint->UserInput = game.UserInput;
-    hint->Play = game.UserInput ? game.UserInput->InputInGame : nullptr;
+    hint->Play = object.GetComponent<TovInput_InGame>();  // the user input's object holds the play handler
     hint->BuildMark = [](TovUnit& unit, TovPlayHint::eMark kind) { return BuildHintMark(unit, kind); };
     hint->LoadSearch = [gm = platform::Ref<TovGameManager>(&game)] {
         return gm ? gm->OptimumSearch() : std::shared_ptr<TovSolveTask>();

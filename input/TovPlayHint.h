@@ -70,6 +70,8 @@ public:
         eMark kind;
     };
     std::vector<Mark> Marks() const;
+    // The search whose answer the hint waits for, if any (tests wait on it).
+    const std::shared_ptr<TovSolveTask>& PendingSearch() const { return m_Search; }
 
 private:
     struct ShownMark {
