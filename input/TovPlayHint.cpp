@@ -70,24 +70,26 @@ void TovPlayHint::TakeAnswer(const TovSolveTask& task) {
     const std::optional<TovSolverResult> result = task.Result();
     if (!result) return;
     m_StageCells = Occupancy(task.Board());
+    std::string note;
     switch (result->verdict) {
         case TovSolverResult::eVerdict::Solvable:
             if (!result->optimal) break;  // only a shortest solution is worth showing
             m_PlanBoard = task.Board();
             m_Plan = result->solution;
             m_HavePlan = true;
-            engine().log().Info("Hint : " + std::to_string(m_Plan.size()) + " moves to clear, first " +
-                                (m_Plan.empty() ? std::string("none") : m_Plan.front().ToString()));
+            note = std::to_string(m_Plan.size()) + " moves to clear";
             break;
         case TovSolverResult::eVerdict::Unknown:
             m_Unavailable = "too big to search";
-            engine().log().Info("Hint : none, the stage is " + m_Unavailable);
+            note = "none, the stage is " + m_Unavailable;
             break;
         case TovSolverResult::eVerdict::Unsolvable:
             m_Unavailable = "no solution";
-            engine().log().Info("Hint : none, the board has " + m_Unavailable);
+            note = "none, the board has " + m_Unavailable;
             break;
     }
+    // Only an answer someone waits for is noted: the load's search ends whenever it ends.
+    if (m_Wanted > 0 && !note.empty()) engine().log().Info("Hint : " + note);
     if (!m_Unavailable.empty()) {
         ClearMarks();
         m_Wanted = 0;

@@ -310,3 +310,30 @@ TEST_F(Hint, FollowingTheHintsClearsInTheFewestMovesLeft) {
         EXPECT_EQ(played, *left);
     }
 }
+
+// A search keeps its own copy of the board and a share of its answer: the
+// caller's board may change or go, and the task may be dropped mid-search
+// (a stage change, the game ending), without the worker touching freed memory.
+TEST(SolveTaskLifetime, TheWorkerOwnsWhatItReadsAndWrites) {
+    auto board = std::make_unique<TovRulesBoard>(10, 10);
+    TovUnitInfo spread;
+    spread.UnitType = eUnitType::ColorSpread;
+    spread.UnitColor = eUnitColor::Red;
+    spread.IsMovable = true;
+    TovUnitInfo target;
+    target.UnitType = eUnitType::Colorable;
+    target.UnitColor = eUnitColor::Blue;  // nothing paints it blue: the search runs to its bound
+    for (int x = 0; x < 8; ++x) board->Set({x, 0}, spread);
+    board->Set({9, 9}, target);
+    const TovRulesBoard copy = *board;
+    TovSolverOptions options;
+    options.maxStates = 20'000;
+    auto kept = TovSolveTask::Start(*board, options);
+    auto dropped = TovSolveTask::Start(*board, options);
+    board.reset();
+    dropped.reset();
+    EXPECT_EQ(kept->Board(), copy);
+    ASSERT_TRUE(kept->WaitFor(30));
+    ASSERT_TRUE(kept->Result());
+    EXPECT_NE(kept->Result()->verdict, TovSolverResult::eVerdict::Solvable);
+}
