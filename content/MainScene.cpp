@@ -22,6 +22,7 @@
 #include "grid/TovGrid.h"
 #include "grid/TovPickingPlane.h"
 #include "input/TovInput_InGame.h"
+#include "input/TovPlayHover.h"
 #include "input/TovUserInput.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -94,6 +95,7 @@ void BuildMainScene(platform::Engine& engine, const GameSettings& settings) {
     inputObject->AddComponent<TovInput_Select>();
     auto* inputInGame = inputObject->AddComponent<TovInput_InGame>();
     inputInGame->Grid = grid;
+    inputObject->AddComponent<TovPlayHover>();  // lights what a tap would move
 
     engine.CreateObject("Achievement")->AddComponent<TovAchievement>();
 

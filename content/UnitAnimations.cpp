@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "units/SwapArc.h"
+#include "units/TovPosAni.h"
 
 namespace content {
 namespace {
@@ -50,6 +52,7 @@ void UnitMotion::Update() {
             m_selected = false;  // the held block lets go as it jumps
             m_hop = 0;
             m_land = -1;
+            m_over = animator->GetBool("SwapOver");
         }
         // The slide has ended: land now, even if the hop had a frame to go.
         if (animator->ConsumeTrigger("SwapCancel") && m_hop >= 0) {
@@ -60,15 +63,19 @@ void UnitMotion::Update() {
     m_hover = Approach(m_hover, m_selected ? 1.f : 0.f, 12.f, dt);
     m_phase = std::fmod(m_phase + dt * 2 * kPi * 1.1f, 2 * kPi);
 
-    float lift = m_hover * (kHoverHeight + 0.03f * std::sin(m_phase));
+    platform::Vector3 offset{0, m_hover * (kHoverHeight + 0.03f * std::sin(m_phase)), 0};
     float stretch = 0;  // > 0 taller and slimmer, < 0 squashed
     if (m_hop >= 0) {
         m_hop += dt;
-        const float t = std::min(m_hop / kHopSeconds, 1.f);
-        const float arc = std::sin(kPi * t);
-        lift += 0.22f * arc;
-        stretch = 0.12f * arc;
-        if (t >= 1) {
+        // The arc follows the slide itself, so it ends exactly where the slide does.
+        const TovPosAni* slide = GetComponent<TovPosAni>();
+        const bool sliding = slide && slide->MovingState == TovPosAni::eMovingState::Moving;
+        const float t = slide ? (sliding ? platform::Clamp01(slide->PosBlendRatio) : 1.f)
+                              : std::min(m_hop / kHopSeconds, 1.f);
+        if (t < 1) {
+            offset = offset + swap_arc::Offset(sliding ? slide->MoveVec : platform::Vector3{}, t, m_over);
+            stretch = 0.12f * std::sin(kPi * t);
+        } else {
             m_hop = -1;
             m_land = 0;
         }
@@ -80,7 +87,7 @@ void UnitMotion::Update() {
     }
     if (!visual) return;
     platform::Transform& shown = visual->transform();
-    shown.localPosition = {0, lift, 0};
+    shown.localPosition = offset;
     const float across = 1 - 0.5f * stretch;
     shown.localScale = {across, 1 + stretch, across};
 }

@@ -23,8 +23,10 @@
 namespace content {
 
 // Select hover with a gentle bob ("Select" / "Unselect"), and the swap hop:
-// a stretch in the air while the unit slides ("Swap") and a squash on
-// landing ("SwapCancel"). Drives `visual`, the child holding the unit's looks.
+// an arc over or under the partner that follows the slide's progress
+// (swap_arc::Offset; "SwapOver" says which), a stretch in the air while the
+// unit slides ("Swap") and a squash on landing ("SwapCancel"). Drives
+// `visual`, the child holding the unit's looks.
 class UnitMotion : public platform::Component {
 public:
     static constexpr float kHoverHeight = 0.16f;
@@ -38,9 +40,11 @@ public:
     void Update() override;
 
     bool isHovering() const { return m_selected; }
+    bool passesOver() const { return m_over; }
 
 private:
     bool m_selected = false;
+    bool m_over = false;      // this hop goes over the partner
     float m_hover = 0;        // 0 resting .. 1 fully lifted
     float m_hop = -1;         // seconds into the swap hop; < 0 none
     float m_land = -1;        // seconds into the landing squash; < 0 none
@@ -175,7 +179,7 @@ public:
 // jumps to the new rotation, this child follows over kSeconds.
 class SmoothTurn : public platform::Component {
 public:
-    static constexpr float kSeconds = 0.3f;
+    static constexpr float kSeconds = 0.15f;
 
     void Start() override;
     void Update() override;

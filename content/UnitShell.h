@@ -3,10 +3,14 @@
 // animator, swap slide and unit animator, the two pick colliders, the
 // "Visual" child the select and swap animations move, and the markers of
 // the unit model (anchored base on fixed blocks, contact shadow under
-// movable ones, the ghost frame while a block is held).
+// movable ones, the ghost frame while a block is held), and the play
+// feedback: the "Feedback" pivot above "Visual" that the hover and refusal
+// move, their floor frames, the turn ring and the turn swing.
 #include "content/UnitAnimations.h"
 #include "content/UnitMaterials.h"
+#include "content/UnitFeedback.h"
 #include "content/UnitParts.h"
+#include "content/UnitTurnMarks.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -45,8 +49,11 @@ UnitShell<T> BuildUnitShell(platform::Engine& engine, const char* name, ShellOpt
     shell.root->template AddComponent<TovUnitAnimator>();
     shell.unit = shell.root->template AddComponent<T>();
     AddPickColliders(*shell.root, options.height);
-    shell.visual = AddPivot(engine, "Visual", shell.root);
+    platform::GameObject* feedback = AddPivot(engine, "Feedback", shell.root);
+    shell.visual = AddPivot(engine, "Visual", feedback);
     shell.root->template AddComponent<UnitMotion>()->visual = shell.visual;
+    AddPlayFeedback(engine, shell.root, feedback);
+    AddTurnMarks(engine, shell.root, shell.visual);
 
     shell.unit->BlackBase = BuildContactShadow(engine, shell.root);
     shell.unit->GhostForMove = BuildGhostFrame(engine, shell.root);

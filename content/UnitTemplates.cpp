@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ColorSymbols.h"
+#include "content/UnitMirrorMarks.h"
 #include "content/UnitShell.h"
 #include "content/UnitTextures.h"
 #include "grid/TovColorRay.h"
@@ -264,6 +265,7 @@ GameObject* BuildMirror(Engine& e, GameObject* pivot) {
     const float diagonal = kBlock * std::sqrt(2.f);
     AddPiece(e, "Glass", mirror, Primitives::Cube(), LookMaterial(UnitLook::Glass),
              {0, kFloor + (kHeight + 0.03f) * 0.5f, 0}, {diagonal + 0.03f, kHeight + 0.03f, 0.055f});
+    AddMirrorBendMark(e, turn, kBlock, kFloor + kHeight);
     return turn;
 }
 

@@ -15,6 +15,7 @@
 #include "rules/TovMove.h"
 #include "ui/TovSoundPlayer.h"
 #include "units/TovUnit.h"
+#include "units/TovUnitAnimator.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ bool TovInput_InGame::AllowedOnBoard(const TovMove& move) const {
 
 void TovInput_InGame::Reset() {
     m_PlayedMoves.clear();
+    m_pressedUnit.Reset();
+    m_dragStarted = m_dragPicked = false;
     Unselect();
     FirstSelectedUnit.Reset();
     SecondSelectedUnit.Reset();
@@ -79,7 +82,12 @@ bool TovInput_InGame::Check_Select(TovUnit*& selectedUnit) {
 void TovInput_InGame::Check_UnitPicking() {
     const platform::Input& input = engine().input();
     CheckUndoShortcut();
+    CheckDrag();
     if (!input.GetMouseButtonUp(0)) return;  // a finished tap only
+    const bool idleDrag = m_dragStarted && !m_dragPicked;
+    m_pressedUnit.Reset();
+    m_dragStarted = m_dragPicked = false;
+    if (idleDrag) return;  // dragged from a block that stays where it is
     const platform::Vector3 pointer = PointerPosition(input);
     if (engine().ui().RaycastAt({pointer.x, pointer.y})) {
         engine().log().Info("UI Picking!");
@@ -99,6 +107,8 @@ void TovInput_InGame::Check_UnitPicking() {
             FirstSelectedUnit->SwapAnimation(picked, [this] { OnSwapFinished(); });
             if (Sound()) Sound()->PlaySetDown();
         } else {
+            // Putting the held block down is an answer; a tap on another block that cannot take its place is not.
+            if (TovUnit* hit = UnitUnderPointer(); hit != FirstSelectedUnit.get()) ShowRefused(hit);
             Unselect();
             if (Sound()) Sound()->PlayCantMove();
         }
@@ -106,27 +116,69 @@ void TovInput_InGame::Check_UnitPicking() {
         TovUnit* picked = nullptr;
         if (Check_Select(picked)) PickedUnit = picked;
         if (!picked || picked->IsDisable()) {
+            ShowRefused(UnitUnderPointer());  // a block the rules take for floor
             Unselect();
             Report(OnClickMenuCancel);
             if (Sound()) Sound()->PlayMenuClick();
         } else if (picked->CanSwitch()) {
             // Movable wins over rotatable: such a block is picked up, never turned.
-            FirstSelectedUnit = picked;
-            SelectMode = eInGameSelectMode::FirstSelected;
-            picked->SetSelected(true);
-            if (Grid) Grid->ShowDisableBlocks(true);
-            if (Sound()) Sound()->PlayPickUp();
+            PickUp(*picked);
         } else if (AllowedOnBoard(TovMove::Turn(picked->PosInGrid))) {
             m_PlayedMoves.push_back({TovMove::Turn(picked->PosInGrid), picked->UnitInfo});
             picked->RotateToNextDirection();
             Report(OnMoveCompleted);
             if (Sound()) Sound()->PlayRotation(picked->UnitInfo.UnitType, picked->UnitInfo.UnitDirection);
+        } else {
+            ShowRefused(picked);
         }
     }
     if (Grid) {
         Grid->WriteToBlendingSystem();
         Grid->CheckAllUnitComplete();
     }
+}
+
+void TovInput_InGame::PickUp(TovUnit& unit) {
+    FirstSelectedUnit = &unit;
+    SelectMode = eInGameSelectMode::FirstSelected;
+    unit.SetSelected(true);
+    if (Grid) Grid->ShowDisableBlocks(true);
+    if (Sound()) Sound()->PlayPickUp();
+}
+
+void TovInput_InGame::CheckDrag() {
+    const platform::Input& input = engine().input();
+    if (input.GetMouseButtonDown(0)) {
+        m_pressedUnit = UnitUnderPointer();
+        m_dragStarted = m_dragPicked = false;
+    }
+    // Held down, not let go this frame, and off the block it went down on.
+    if (!m_pressedUnit || m_dragStarted || !input.GetMouseButton(0) || input.GetMouseButtonUp(0)) return;
+    if (UnitUnderPointer() == m_pressedUnit.get()) return;
+    m_dragStarted = true;
+    TovUnit& pressed = *m_pressedUnit;
+    if (rules::TapEffect(pressed.UnitInfo) != rules::eTapEffect::PickUp) return;  // a fixed block stays
+    m_dragPicked = true;
+    if (SelectMode == eInGameSelectMode::FirstSelected && FirstSelectedUnit.get() == &pressed) return;  // held already
+    if (SelectMode == eInGameSelectMode::FirstSelected) Unselect();  // the block held before goes down
+    PickUp(pressed);
+}
+
+TovUnit* TovInput_InGame::UnitUnderPointer() const {
+    const platform::Vector3 pointer = PointerPosition(engine().input());
+    return UnitAtScreenPoint_Debug(engine(), {pointer.x, pointer.y}).get();
+}
+
+bool TovInput_InGame::TapWouldMove(const TovUnit& unit) const {
+    if (SelectMode == eInGameSelectMode::FirstSelected && FirstSelectedUnit) {
+        if (FirstSelectedUnit.get() == &unit) return false;
+        return AllowedOnBoard(TovMove::Swap(FirstSelectedUnit->PosInGrid, unit.PosInGrid));
+    }
+    return rules::TapEffect(unit.UnitInfo) != rules::eTapEffect::Nothing;
+}
+
+void TovInput_InGame::ShowRefused(TovUnit* unit) {
+    if (unit && unit->UnitAnimator) unit->UnitAnimator->ShowRefusal();
 }
 
 void TovInput_InGame::OnSwapFinished() {
@@ -167,8 +219,18 @@ bool TovInput_InGame::UndoLastMove() {
         if (Sound()) Sound()->PlaySetDown();
     } else {
         if (!first) return false;
-        // Every kind's turns come round again within a few steps.
-        for (int turns = 0; turns < 16 && !(first->UnitInfo == last.before); ++turns) first->RotateToNextDirection();
+        // Most kinds come round again within a few turns; a block whose turn
+        // leaves a mark that never comes back (a ray source without a
+        // direction of its own gets one) takes its old description back.
+        int turns = 0;
+        for (TovUnitInfo probe = first->UnitInfo; turns <= 16 && !(probe == last.before); ++turns) rules::TurnUnit(probe);
+        if (turns <= 16) {
+            for (int i = 0; i < turns; ++i) first->RotateToNextDirection();
+        } else {
+            first->UnitInfo = last.before;
+            first->MakeUnitOutfit();
+            first->SetMaterial();
+        }
         if (Sound()) Sound()->PlayRotation(first->UnitInfo.UnitType, first->UnitInfo.UnitDirection);
     }
     Grid->WriteToBlendingSystem();

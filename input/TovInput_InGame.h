@@ -9,6 +9,13 @@
 // the same rules the stage tool and the solver use. Every move made is
 // remembered until the stage ends, so the player can take moves back (Ctrl+Z
 // or the menu's undo button); an undo is not a move and the count stays.
+//
+// Besides taps, a drag swaps: pressing on a block a tap would pick up and
+// moving the pointer off it picks it up, and letting go is then the second
+// tap (a swap on another movable block; anywhere else puts it down). A drag
+// that starts on a block a tap would not pick up does nothing at all. A tap
+// that hits a block and does nothing to it makes the block shake
+// (TovUnitAnimator::ShowRefusal), besides any sound the tap plays.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -82,6 +89,14 @@ public:
     // What a tap at `screenPoint` would hit on the picking layer (no unit: empty).
     static platform::Ref<TovUnit> UnitAtScreenPoint_Debug(platform::Engine& engine, platform::Vector2 screenPoint);
 
+    // The block under the pointer on the picking layer, selectable or not (no log lines).
+    TovUnit* UnitUnderPointer() const;
+    // Whether a tap on `unit` now would pick it up, turn it or swap it with
+    // the held block (the rules' answer; the held block itself: no).
+    bool TapWouldMove(const TovUnit& unit) const;
+    // A drag is under way: the block pressed on was picked up when the pointer left it.
+    bool IsDragging() const { return m_dragStarted; }
+
 private:
     // A move made, as it can be taken back: a swap by swapping again, a turn
     // by turning on until the block is as it was.
@@ -90,6 +105,14 @@ private:
         TovUnitInfo before;  // the turned block before its turn
     };
     void CheckUndoShortcut();
+    // Follows a press: picks the pressed block up once the pointer leaves it.
+    void CheckDrag();
+    void PickUp(TovUnit& unit);
+    // The visible answer to a tap that hit `unit` and did nothing to it.
+    static void ShowRefused(TovUnit* unit);
+    platform::Ref<TovUnit> m_pressedUnit;  // the block the button went down on
+    bool m_dragStarted = false;
+    bool m_dragPicked = false;  // the drag picked the pressed block up
     std::vector<PlayedMove> m_PlayedMoves;
     // Whether the play rules (rules/TovMove.h) allow `move` on the board as it stands.
     bool AllowedOnBoard(const TovMove& move) const;

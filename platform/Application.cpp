@@ -42,6 +42,12 @@ void Application::OpenURL(const std::string& address) {
     if (urlOpener) urlOpener(address);
 }
 
+void Application::SetCursorShape(CursorShape shape) {
+    if (shape == m_cursorShape) return;
+    m_cursorShape = shape;
+    if (cursorSetter) cursorSetter(shape);
+}
+
 int Application::RandomRange(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(m_random);

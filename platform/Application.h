@@ -25,6 +25,10 @@ RuntimePlatform NativeRuntimePlatform();
 // its result is first asked for, on the main thread.
 bool WorkerThreadsAvailable();
 
+// The pointer's look over the window: the plain arrow, or the hand that
+// says "this can be touched".
+enum class CursorShape { Arrow, Hand };
+
 struct Screen {
     int width = 1280;
     int height = 720;
@@ -51,6 +55,12 @@ public:
     // files (see FileFetch.h); unset, files are read from the disk.
     std::function<void(std::shared_ptr<FileFetchRequest>)> fileFetcher;
 
+    // Shows `shape` as the pointer through the setter the back-end installs
+    // (headless: only kept). Asking for the shape already shown does nothing.
+    void SetCursorShape(CursorShape shape);
+    CursorShape cursorShape() const { return m_cursorShape; }
+    std::function<void(CursorShape)> cursorSetter;
+
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the
     // range is empty.
     int RandomRange(int minInclusive, int maxExclusive);
@@ -59,6 +69,7 @@ public:
 
 private:
     std::mt19937 m_random{20261223u};
+    CursorShape m_cursorShape = CursorShape::Arrow;
 };
 
 }  // namespace platform

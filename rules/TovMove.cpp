@@ -144,6 +144,12 @@ void TurnUnit(TovUnitInfo& info) {
     }
 }
 
+eTapEffect TapEffect(const TovUnitInfo& info) {
+    if (CanBePickedUp(info)) return eTapEffect::PickUp;
+    if (Turnable(info)) return eTapEffect::Turn;
+    return eTapEffect::Nothing;
+}
+
 std::string CheckMove(const TovRulesBoard& board, const TovMove& move) {
     auto outside = [&](TovPoint2D p) {
         return Coordinates(p) + " is outside the " + std::to_string(board.SizeX()) + " x " +

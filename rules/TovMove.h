@@ -55,4 +55,9 @@ std::vector<TovMove> LegalMoves(const TovRulesBoard& board);
 // The unit description after one turn, as its kind turns.
 void TurnUnit(TovUnitInfo& info);
 
+// What a tap on a block does while nothing is held: picks it up, turns it, or
+// nothing at all (the same reading CheckMove and LegalMoves give a board).
+enum class eTapEffect : uint8_t { Nothing, PickUp, Turn };
+eTapEffect TapEffect(const TovUnitInfo& info);
+
 }  // namespace rules

@@ -30,8 +30,15 @@ void TovUnit::SwapAnimation(TovUnit* AnotherUnit, std::function<void()> callback
     AnotherUnit->AnotherSwapUnit = this;
     const platform::Vector3 myPlace = transform().localPosition;
     const platform::Vector3 otherPlace = AnotherUnit->transform().localPosition;
-    if (UnitAnimator) UnitAnimator->Swap(otherPlace);
-    if (AnotherUnit->UnitAnimator) AnotherUnit->UnitAnimator->Swap(myPlace);
+    // The block that starts the swap (the one held) passes over the other.
+    if (UnitAnimator) {
+        UnitAnimator->PassOverInSwap(true);
+        UnitAnimator->Swap(otherPlace);
+    }
+    if (AnotherUnit->UnitAnimator) {
+        AnotherUnit->UnitAnimator->PassOverInSwap(false);
+        AnotherUnit->UnitAnimator->Swap(myPlace);
+    }
     OnSwapCompleteCallback = callback;
     AnotherUnit->OnSwapCompleteCallback = std::move(callback);
 }

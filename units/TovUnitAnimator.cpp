@@ -17,6 +17,14 @@ void TovUnitAnimator::FireTrigger(const char* name) {
 void TovUnitAnimator::SelectAndHover() { FireTrigger("Select"); }
 void TovUnitAnimator::DeselectAndIdle() { FireTrigger("Unselect"); }
 
+void TovUnitAnimator::ShowHover(bool hovered) {
+    if (UnitAnimator) UnitAnimator->SetBool("Hover", hovered);
+}
+
+void TovUnitAnimator::PassOverInSwap(bool over) {
+    if (UnitAnimator) UnitAnimator->SetBool("SwapOver", over);
+}
+
 void TovUnitAnimator::Swap(platform::Vector3 destPos) {
     if (PosAni) {
         PosAni->PosBlendRatio = 0;  // every swap starts from its own place

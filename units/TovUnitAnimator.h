@@ -1,6 +1,10 @@
 #pragma once
 // A unit's select, deselect and swap animations. The swap slide is eased
 // over kSwapSeconds; when it ends the unit is told (TovUnit::OnSwapComplete).
+// Besides the triggers of the swap handshake it sets the play feedback the
+// looks show: "Hover" (a tap would pick, turn or swap this block), "Refuse"
+// (a tap on it was refused) and "SwapOver" (this block passes over its
+// partner in the swap that starts).
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -25,6 +29,10 @@ public:
     void OnSwapComplete();
     bool IsMovingComplete() const;
     void ReturnStandBy();
+
+    void ShowHover(bool hovered);
+    void ShowRefusal() { FireTrigger("Refuse"); }
+    void PassOverInSwap(bool over);
 
     bool isSwapping() const { return m_swapElapsed >= 0; }
 

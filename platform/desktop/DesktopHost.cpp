@@ -171,6 +171,7 @@ bool DesktopHost::Open(const HostOptions& options)
         m_engine.application().urlOpener = [&log](const std::string& address) { OpenWithDesktop(address, log); };
         m_installedUrlOpener = true;
     }
+    InstallCursorSetter();
     OpenSound();
     m_frames = 0;
     m_framesDrawn = 0;
@@ -205,6 +206,9 @@ void DesktopHost::Close()
         m_renderer.reset();
         if (m_installedUrlOpener) m_engine.application().urlOpener = nullptr;
         m_installedUrlOpener = false;
+        m_engine.application().cursorSetter = nullptr;
+        if (m_handCursor) glfwDestroyCursor(m_handCursor);
+        m_handCursor = nullptr;
         glfwDestroyWindow(m_window);
         m_window = nullptr;
     }
@@ -212,6 +216,19 @@ void DesktopHost::Close()
         glfwTerminate();
         m_glfwReady = false;
     }
+}
+
+void DesktopHost::InstallCursorSetter()
+{
+    Application& app = m_engine.application();
+    app.cursorSetter = [this](CursorShape shape) {
+        if (!m_window) return;
+        // Made on first use; a display without a hand keeps the arrow.
+        if (shape == CursorShape::Hand && !m_handCursor) m_handCursor = glfwCreateStandardCursor(GLFW_HAND_CURSOR);
+        glfwSetCursor(m_window, shape == CursorShape::Hand ? m_handCursor : nullptr);
+    };
+    // A shape asked for before the window opened shows now.
+    if (app.cursorShape() != CursorShape::Arrow) app.cursorSetter(app.cursorShape());
 }
 
 void DesktopHost::InstallCallbacks()

@@ -24,6 +24,7 @@
 #include "platform/RenderFrame.h"
 
 struct GLFWwindow;
+struct GLFWcursor;
 
 namespace platform {
 
@@ -84,6 +85,7 @@ private:
     bool Fail(const std::string& message);
     double Now() const;
     void InstallCallbacks();
+    void InstallCursorSetter();
     void SyncWindowState();
     void SetFullScreen(bool fullScreen);
     void RenderGui();
@@ -101,6 +103,7 @@ private:
     Engine& m_engine;
     HostOptions m_options;
     GLFWwindow* m_window = nullptr;
+    GLFWcursor* m_handCursor = nullptr;  // made when first shown
     std::unique_ptr<GlRenderer> m_renderer;
     RenderFrame m_frame;
     FramePacer m_pacer;

@@ -119,6 +119,10 @@ bool WebHost::Open()
 
     glfwSetWindowUserPointer(m_window, this);
     InstallInput();
+    // The page's own pointer styles stand in for GLFW's cursors.
+    m_engine.application().cursorSetter = [](CursorShape shape) {
+        EM_ASM({ Module["canvas"].style.cursor = $0 ? "pointer" : ""; }, shape == CursorShape::Hand ? 1 : 0);
+    };
 
     if (auto output = OpenAlOutput::Open(&m_engine.log(), &why)) m_engine.SetAudioOutput(std::move(output));
     else m_engine.log().Warning("Sound is off: " + why + ".");

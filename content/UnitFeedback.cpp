@@ -1,0 +1,131 @@
+#include "content/UnitFeedback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "content/UnitAnimations.h"
+#include "content/UnitParts.h"
+#include "platform/Engine.h"
+#include "platform/Primitives.h"
+#include "platform/Renderers.h"
+
+namespace content {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A wide, soft-edged rounded frame: bright along its ring, clear inside
+// (where the block stands) and fading outwards.
+std::shared_ptr<platform::Texture> WideFrameTexture() {
+    static auto texture = [] {
+        constexpr int kSize = 64;
+        auto t = std::make_shared<platform::Texture>();
+        t->name = "WideFrame";
+        t->width = t->height = kSize;
+        t->rgba.resize(kSize * kSize * 4);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float u = (x + 0.5f) / kSize - 0.5f, v = (y + 0.5f) / kSize - 0.5f;
+                // Distance outside a rounded square of half-size 0.36 (corner radius 0.1).
+                const float dx = std::max(std::abs(u) - 0.26f, 0.f), dy = std::max(std::abs(v) - 0.26f, 0.f);
+                const float d = std::sqrt(dx * dx + dy * dy) - 0.1f;
+                const float ring = std::clamp(1 - std::abs(d - 0.04f) / 0.09f, 0.f, 1.f);
+                uint8_t* p = &t->rgba[(static_cast<size_t>(y) * kSize + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(255 * ring * ring * (3 - 2 * ring) + 0.5f);
+            }
+        return t;
+    }();
+    return texture;
+}
+
+std::shared_ptr<platform::Material> FrameMaterial(const char* name, platform::Color color, platform::BlendMode blend) {
+    auto m = std::make_shared<platform::Material>();
+    m->name = name;
+    m->mainColor = color;
+    m->mainTexture = WideFrameTexture();
+    m->unlit = true;
+    m->blend = blend;
+    return m;
+}
+
+// Bright enough on the pale tiles and on painted ones alike.
+const std::shared_ptr<platform::Material>& HoverFrameMaterial() {
+    static auto m = FrameMaterial("HoverFrame", {1.0f, 0.82f, 0.25f, 1}, platform::BlendMode::Transparent);
+    return m;
+}
+const std::shared_ptr<platform::Material>& RefusalFrameMaterial() {
+    static auto m = FrameMaterial("RefusalFrame", {0.93f, 0.16f, 0.2f, 1}, platform::BlendMode::Transparent);
+    return m;
+}
+
+platform::Ref<platform::Animator> OwnIfEmpty(platform::Ref<platform::Animator> given, const platform::Component& c) {
+    return given ? given : platform::Ref<platform::Animator>(c.GetComponent<platform::Animator>());
+}
+
+// Shows `frame` at `alpha` of its material's own alpha; hidden at 0.
+void ShowFrame(platform::GameObject* frame, const std::shared_ptr<platform::Material>& base, float alpha) {
+    if (!frame) return;
+    frame->SetActive(alpha > 0);
+    if (auto* renderer = frame->GetComponent<platform::MeshRenderer>()) renderer->material().mainColor.a = base->mainColor.a * alpha;
+}
+
+float FrameSeconds(const platform::Component& c) { return static_cast<float>(c.engine().time().deltaTime()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- HoverGlow
+
+void HoverGlow::Awake() { animator = OwnIfEmpty(animator, *this); }
+
+void HoverGlow::Update() {
+    const float goal = animator && animator->GetBool("Hover") ? 1.f : 0.f;
+    if (m_amount == goal) return;  // at rest: nothing changes, nothing is redrawn
+    const float step = FrameSeconds(*this) / kSeconds;
+    m_amount = goal > m_amount ? std::min(goal, m_amount + step) : std::max(goal, m_amount - step);
+    Apply();
+}
+
+void HoverGlow::Apply() {
+    ShowFrame(frame.get(), HoverFrameMaterial(), EaseOutCubic(m_amount));
+    if (pivot) pivot->transform().localPosition.y = kLift * EaseOutCubic(m_amount);
+}
+
+// ---------------------------------------------------------------- RefusalShake
+
+void RefusalShake::Awake() { animator = OwnIfEmpty(animator, *this); }
+
+void RefusalShake::Update() {
+    if (animator && animator->ConsumeTrigger("Refuse")) m_elapsed = 0;
+    if (m_elapsed < 0) return;
+    m_elapsed += FrameSeconds(*this);
+    const float t = std::min(m_elapsed / kSeconds, 1.f);
+    // Three swings, dying out; exactly still at the end.
+    m_degrees = t >= 1 ? 0.f : kDegrees * std::sin(3 * kPi * t) * (1 - t);
+    if (pivot) pivot->transform().localRotation = platform::Quaternion::Euler(0, m_degrees, 0);
+    ShowFrame(frame.get(), RefusalFrameMaterial(), t >= 1 ? 0.f : 1 - t * t);
+    if (t >= 1) m_elapsed = -1;
+}
+
+// ---------------------------------------------------------------- building
+
+void AddPlayFeedback(platform::Engine& engine, platform::GameObject* root, platform::GameObject* pivot) {
+    auto plane = platform::Primitives::Plane(1.0f);
+    // Over the ghost frame and a fixed block's plinth, so the whole ring shows round the block.
+    platform::GameObject* hoverFrame = AddPiece(engine, "HoverFrame", root, plane, HoverFrameMaterial(), {0, 0.085f, 0},
+                                      {1.28f, 1, 1.28f});
+    hoverFrame->SetActive(false);
+    platform::GameObject* refusalFrame = AddPiece(engine, "RefusalFrame", root, plane, RefusalFrameMaterial(),
+                                        {0, 0.09f, 0}, {1.28f, 1, 1.28f});
+    refusalFrame->SetActive(false);
+
+    auto* glow = root->AddComponent<HoverGlow>();
+    glow->pivot = pivot;
+    glow->frame = hoverFrame;
+    auto* shake = root->AddComponent<RefusalShake>();
+    shake->pivot = pivot;
+    shake->frame = refusalFrame;
+}
+
+}  // namespace content

@@ -1,0 +1,61 @@
+#pragma once
+// What a block shows while the player points at it or taps it in vain. Both
+// read the unit's animator (the play input sets the parameters through
+// TovUnitAnimator) and move only the "Feedback" pivot between the unit's root
+// and its "Visual" child: the hover lifts it a little, the refusal shakes it.
+// Each eases to a resting value and then writes nothing, so a board the
+// player only looks at stays an idle board.
+#include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace content {
+
+// "Hover" (bool): a bright frame on the floor round the block and a small lift.
+class HoverGlow : public platform::Component {
+public:
+    static constexpr float kSeconds = 0.1f;  // to light up fully, or to go out
+    static constexpr float kLift = 0.06f;
+
+    platform::Ref<platform::Animator> animator;  // the object's own, when left empty
+    platform::Ref<platform::GameObject> pivot;   // lifted
+    platform::Ref<platform::GameObject> frame;   // shown while lit
+
+    void Awake() override;
+    void Update() override;
+
+    float amount() const { return m_amount; }  // 0 off .. 1 fully lit
+
+private:
+    void Apply();
+    float m_amount = 0;
+};
+
+// "Refuse" (trigger): the block shakes its head (a few quick turns about the
+// vertical axis that die out over kSeconds) over a red frame that fades with it.
+class RefusalShake : public platform::Component {
+public:
+    static constexpr float kSeconds = 0.22f;
+    static constexpr float kDegrees = 11.f;
+
+    platform::Ref<platform::Animator> animator;
+    platform::Ref<platform::GameObject> pivot;  // turned
+    platform::Ref<platform::GameObject> frame;  // red, shown while shaking
+
+    void Awake() override;
+    void Update() override;
+
+    bool isShaking() const { return m_elapsed >= 0; }
+    float shownDegrees() const { return m_degrees; }
+
+private:
+    float m_elapsed = -1;  // < 0: at rest
+    float m_degrees = 0;
+};
+
+// Builds both on a unit template: the frames under `root`, the components on
+// it, driving `pivot`.
+void AddPlayFeedback(platform::Engine& engine, platform::GameObject* root, platform::GameObject* pivot);
+
+}  // namespace content

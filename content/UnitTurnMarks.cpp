@@ -1,0 +1,73 @@
+#include "content/UnitTurnMarks.h"
+
+#include <algorithm>
+
+#include "content/UnitMaterials.h"
+#include "content/UnitParts.h"
+#include "content/UnitTextures.h"
+#include "platform/Engine.h"
+#include "platform/Primitives.h"
+#include "rules/TovMove.h"
+#include "rules/TovUnitKindTraits.h"
+#include "units/TovUnit.h"
+
+namespace content {
+namespace {
+
+// The kinds whose turn moves their rays round: the looks can show it as a quarter turn.
+bool TurnsItsRays(eUnitType kind) {
+    const eTurn turn = KindTraits(kind).turn;
+    return turn == eTurn::DirectionAndRays || turn == eTurn::Rays;
+}
+
+}  // namespace
+
+void TurnRingMark::Update() {
+    const TovUnit* unit = GetComponent<TovUnit>();
+    if (!unit || !ring) return;
+    // A mirror brings its own turntable.
+    const bool turnable = rules::TapEffect(unit->UnitInfo) == rules::eTapEffect::Turn &&
+                          unit->UnitInfo.UnitType != eUnitType::Reflector;
+    if (ring->activeSelf() != turnable) ring->SetActive(turnable);
+}
+
+void TurnSwing::Start() {
+    if (const TovUnit* unit = GetComponent<TovUnit>()) m_seen = unit->UnitInfo;
+    m_started = true;
+}
+
+void TurnSwing::Update() {
+    const TovUnit* unit = GetComponent<TovUnit>();
+    if (!unit || !visual || !m_started) return;
+    if (!(unit->UnitInfo == m_seen)) {
+        TovUnitInfo oneTurn = m_seen;
+        rules::TurnUnit(oneTurn);
+        const bool tapTurn = TurnsItsRays(unit->UnitInfo.UnitType) && oneTurn == unit->UnitInfo;
+        m_seen = unit->UnitInfo;
+        m_elapsed = tapTurn ? 0.f : -1.f;
+        if (!tapTurn) visual->transform().localRotation = platform::Quaternion::Identity();
+    }
+    if (m_elapsed < 0) return;
+    m_elapsed += static_cast<float>(engine().time().deltaTime());
+    const float t = std::min(m_elapsed / kSeconds, 1.f);
+    // One turn is a quarter turn clockwise seen from above (+90 degrees about y).
+    visual->transform().localRotation = platform::Quaternion::Euler(0, -90.f * (1 - platform::EaseInOut(t)), 0);
+    if (t >= 1) {
+        visual->transform().localRotation = platform::Quaternion::Identity();
+        m_elapsed = -1;
+    }
+}
+
+void AddTurnMarks(platform::Engine& engine, platform::GameObject* root, platform::GameObject* visual) {
+    // Bold arrows round the block's foot, on a dark band so they show on any tile.
+    platform::GameObject* ring = AddPivot(engine, "TurnRing", root);
+    AddPiece(engine, "Band", ring, platform::Primitives::Torus(0.45f, 0.065f, 40, 8), LookMaterial(UnitLook::Turntable),
+             {0, 0.05f, 0}, {1, 0.35f, 1});
+    AddPiece(engine, "Arrows", ring, platform::Primitives::Plane(1.25f), LookMaterial(UnitLook::TurnArrows),
+             {0, 0.078f, 0});
+    ring->SetActive(false);
+    root->AddComponent<TurnRingMark>()->ring = ring;
+    root->AddComponent<TurnSwing>()->visual = visual;
+}
+
+}  // namespace content

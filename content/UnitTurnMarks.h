@@ -1,0 +1,45 @@
+#pragma once
+// How a turn reads on a block: the turn ring round the foot of every block a
+// tap would turn (the rules' answer, so it changes with the block's flags),
+// and the short swing of a ray source's looks from its old facing to the new
+// one. The rules turn the block at once; only the picture eases.
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "units/TovUnitInfo.h"
+
+namespace content {
+
+// Shows `ring` while a tap on the unit of its object would turn it.
+class TurnRingMark : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> ring;
+
+    void Update() override;
+};
+
+// Swings `visual` about the vertical axis when the unit's rays turn one step
+// (the turn a tap makes): the looks start at the old facing and ease to the
+// new one over kSeconds. Any other change (an undo, the editor) shows at once.
+class TurnSwing : public platform::Component {
+public:
+    static constexpr float kSeconds = 0.15f;
+
+    platform::Ref<platform::GameObject> visual;
+
+    void Start() override;
+    void Update() override;
+
+    bool isSwinging() const { return m_elapsed >= 0; }
+
+private:
+    TovUnitInfo m_seen;
+    bool m_started = false;
+    float m_elapsed = -1;
+};
+
+// Adds the turn ring (hidden) and both components to a unit template.
+void AddTurnMarks(platform::Engine& engine, platform::GameObject* root, platform::GameObject* visual);
+
+}  // namespace content
