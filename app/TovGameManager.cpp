@@ -1,5 +1,7 @@
 #include "app/TovGameManager.h"
 
+#include "app/TovProcess.h"
+
 #include <exception>
 #include <string>
 
@@ -90,12 +92,7 @@ void TovGameManager::LoadStage(std::function<void()> onLoadFinished) {
     const platform::Ref<TovGameManager> self(this);
     auto completion = [self, onLoadFinished = std::move(onLoadFinished)] {
         if (!self) return;
-        if (self->Grid) {
-            self->Grid->ResetGridSystem();
-            self->Grid->CheckAllUnitComplete();
-            self->Grid->ShowDisableBlocks(false);
-        }
-        self->StartOptimumSearch();
+        self->PrepareBoardForPlay();
         if (onLoadFinished) onLoadFinished();
         self->GameState = eGameState::Playing;
     };
@@ -216,11 +213,16 @@ void TovGameManager::FixedUpdate() {
 }
 
 platform::Routine TovGameManager::ClearRoutine() {
+    // A board test-played from the editor is no stage of the pack: its clear
+    // goes into no stage's record.
+    const bool stageOfThePack = !(TovProcess::Instance && TovProcess::Instance->IsPlayingEditorBoard());
     // The time is taken here, so the waits below are not part of it.
-    if (StageManager) StageManager->SaveStageInfo(StageIndexNow, true, Now() - StartedTime, MovesToClear);
+    if (StageManager && stageOfThePack)
+        StageManager->SaveStageInfo(StageIndexNow, true, Now() - StartedTime, MovesToClear);
     // Undone moves still count, so only a clean run reaches the optimum.
     const std::optional<int> best = OptimalMovesNow();
-    if (best && MovesToClear <= *best) best_moves::RememberClearedInBest(engine().prefs(), engine().log(), StageIndexNow);
+    if (best && MovesToClear <= *best && stageOfThePack)
+        best_moves::RememberClearedInBest(engine().prefs(), engine().log(), StageIndexNow);
     if (InGameUI) InGameUI->SetClearResult(MovesToClear, best);
     if (UserInput) UserInput->Block(true);
     if (InGameUI) InGameUI->ShowMenuAndStageIndex(false);
@@ -248,6 +250,21 @@ void TovGameManager::OnMoveCompleted() {
     const bool crossed = (MovesToClearPrev < 20 && 20 <= MovesToClear) || (20 <= MovesToClearPrev && MovesToClearPrev < 50 && 50 <= MovesToClear);
     if (crossed) TovAchievement::CheckOnThisPlatform(eAchievementCondition::MoveCount, MovesToClear, true);
     MovesToClearPrev = MovesToClear;
+}
+
+void TovGameManager::PrepareBoardForPlay() {
+    if (Grid) {
+        Grid->ResetGridSystem();
+        Grid->CheckAllUnitComplete();
+        Grid->ShowDisableBlocks(false);
+    }
+    StartOptimumSearch();
+}
+
+void TovGameManager::PlayBoardAsIs() {
+    m_OptimumSearch.reset();
+    PrepareBoardForPlay();
+    GameState = eGameState::Playing;
 }
 
 void TovGameManager::StartOptimumSearch() {

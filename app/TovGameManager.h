@@ -62,6 +62,9 @@ public:
     void Initialize();
     void ResetGame();
     void LoadSavedStage();
+    // Play on the board as it stands, with no stage file (the editor's test
+    // play): colours rebuilt, completion tested, the optimum searched.
+    void PlayBoardAsIs();
     void LoadStage(std::function<void()> onLoadFinished);
     // Runs when a stage could not be read (the load's own callback never
     // runs then), so whoever lowered a curtain for the load can lift it.
@@ -110,5 +113,6 @@ private:
     // How many stage loads have started; a fetch that an newer load overtook builds nothing.
     uint64_t m_LoadSerial = 0;
     void StartOptimumSearch();
+    void PrepareBoardForPlay();
     std::shared_ptr<TovSolveTask> m_OptimumSearch;
 };

@@ -69,7 +69,9 @@ void TovProcess::SetUpGameMode() {
         }
         GameManager->Initialize();
         GameManager->ResetGame();
-        if (!m_PlayingEditorBoard) GameManager->LoadSavedStage();
+        // The editor's board is played as it stands; otherwise the saved stage is loaded.
+        if (m_PlayingEditorBoard) GameManager->PlayBoardAsIs();
+        else GameManager->LoadSavedStage();
     }
     if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayBGM(false);
     ExecuteMode = eExecMode::Game;

@@ -384,6 +384,11 @@ TextEditResult EditText(const char* id, Rect r, std::string& text, const TextEdi
     result.submitted = ImGui::InputText(id, &text, flags, EditCallback, &limits);
     result.changed = ImGui::IsItemEdited();
     result.focused = ImGui::IsItemActive();
+    if (result.focused && !readOnly) {
+        // A ring round the field that takes the keys, so the author sees where typing goes.
+        ImGui::GetWindowDrawList()->AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, ToU32(kFocusRing),
+                                            look.rounding, 0, 2.5f);
+    }
     ImGui::PopStyleColor(4);
     ImGui::PopStyleVar(2);
     ImGui::SetWindowFontScale(1);

@@ -114,6 +114,8 @@ struct TextEditLook {
     Color text = Color::Black();
     float rounding = 6;
 };
+// The ring round the text field that has keyboard focus.
+inline const Color kFocusRing{0.18f, 0.52f, 1.0f, 1};
 struct TextEditResult {
     bool changed = false;    // the text was edited this frame
     bool submitted = false;  // Enter was pressed in the field

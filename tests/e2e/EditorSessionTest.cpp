@@ -113,20 +113,7 @@ protected:
 
     template <typename Pred>
     std::optional<e2e::Image> WaitForPicture(double seconds, Pred good, bool* met = nullptr) {
-        const auto start = e2e::Clock::now();
-        std::optional<e2e::Image> last;
-        if (met) *met = false;
-        do {
-            if (auto image = screen.Capture()) {
-                if (good(*image)) {
-                    if (met) *met = true;
-                    return image;
-                }
-                last = std::move(image);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        } while (e2e::SecondsSince(start) < seconds && game.Running());
-        return last;
+        return e2e::WaitForPicture(screen, game, seconds, good, met);
     }
     // The picture once the screen has held still for a moment (the GUI and log settle).
     // Clicks a mode button until its lit colour shows (a slow frame may miss a quick click).
@@ -159,10 +146,7 @@ protected:
         return X({"keydown", "ctrl", "sleep", "0.06", "key", key, "sleep", "0.06", "keyup", "ctrl", "sleep", "0.03"});
     }
     bool Tap(std::pair<int, int> p) { return screen.Tap(p.first, p.second, scratch / "xdotool.log"); }
-    std::string GameLog() {
-        std::ifstream in(scratch / "game.log");
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    std::string GameLog() { return e2e::GameLogText(scratch / "game.log", game); }
     bool StartGame(const std::vector<std::string>& extra, const fs::path& dataDir) {
         std::vector<std::string> argv = {e2e::GameBinary(), "--no-intro", "--data", dataDir.string(), "--prefs",
                                          (scratch / "prefs").string(), "--window", SizeName(GetParam())};

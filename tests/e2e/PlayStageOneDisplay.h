@@ -281,6 +281,35 @@ private:
     std::filesystem::path m_file;
 };
 
+// The newest picture of `screen` for which `good` holds, polled every few
+// milliseconds for up to `seconds` (less if `game` ends first); the last one
+// read when none did. `met` tells which.
+template <typename Pred>
+std::optional<Image> WaitForPicture(const VirtualScreen& screen, ChildProcess& game, double seconds, Pred good,
+                                    bool* met = nullptr) {
+    const auto start = Clock::now();
+    std::optional<Image> last;
+    if (met) *met = false;
+    do {
+        if (auto image = screen.Capture()) {
+            if (good(*image)) {
+                if (met) *met = true;
+                return image;
+            }
+            last = std::move(image);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    } while (SecondsSince(start) < seconds && game.Running());
+    return last;
+}
+
+// What a game run wrote to its log file, and whether it is still running.
+inline std::string GameLogText(const std::filesystem::path& logFile, ChildProcess& game) {
+    std::ifstream in(logFile);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    return (game.Running() ? "game log:\n" : "the game has ended; its log:\n") + log;
+}
+
 inline bool HaveXvfbAndXDoTool() {
     return std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
 }

@@ -332,32 +332,11 @@ protected:
         artefacts = e2e::ArtefactFolder();
     }
 
-    // The newest picture of the screen for which `good` holds, polled every
-    // few milliseconds for up to `seconds`; the last one read when none did.
     template <typename Pred>
     std::optional<e2e::Image> WaitForPicture(double seconds, Pred good, bool* met = nullptr) {
-        const auto start = e2e::Clock::now();
-        std::optional<e2e::Image> last;
-        if (met) *met = false;
-        do {
-            if (auto image = screen.Capture()) {
-                if (good(*image)) {
-                    if (met) *met = true;
-                    return image;
-                }
-                last = std::move(image);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        } while (e2e::SecondsSince(start) < seconds && game.Running());
-        return last;
+        return e2e::WaitForPicture(screen, game, seconds, good, met);
     }
-
-    // What the game wrote, and whether it is still there.
-    std::string GameLog() {
-        std::ifstream in(scratch / "game.log");
-        const std::string log((std::istreambuf_iterator<char>(in)), {});
-        return (game.Running() ? "game log:\n" : "the game has ended; its log:\n") + log;
-    }
+    std::string GameLog() { return e2e::GameLogText(scratch / "game.log", game); }
 
     void Note(const std::string& key, double value, const std::string& unit) {
         std::ostringstream line;

@@ -5,6 +5,9 @@
 #include "app/DebugOverlayLayout.h"
 #include "app/TovScreenDebug.h"
 #include "camera/TovCamera.h"
+#include "progress/TovStageInfo.h"
+#include "progress/TovStageManager.h"
+#include "tests/StepUntil.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace editortest {
@@ -116,6 +119,28 @@ TEST_F(DebugOverlay, SpaceTestPlaysTheBoardBeingBuiltAndComesBackToIt) {
     EXPECT_EQ(process->ExecuteMode, eExecMode::Editor);
     EXPECT_NE(grid->GetMainGridData({2, 2}), nullptr);
     EXPECT_NE(grid->GetMainGridData({5, 5}), nullptr);
+}
+
+TEST_F(DebugOverlay, ClearingATestPlayedBoardRecordsNoStageClear) {
+    TovGameManager* game = overlay->GameManager.get();
+    ASSERT_TRUE(game && game->StageManager);
+    const TovStageInfo before = *game->GetNowStageInfo();
+    ASSERT_FALSE(before.IsClear);
+    // A board that clears as soon as it is played: the red spread paints the red target.
+    TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::Colorable);
+    TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::ColorSpread);
+    TovUnitInfo target, spread;
+    target.UnitType = eUnitType::Colorable;
+    spread.UnitType = eUnitType::ColorSpread;
+    grid->PickingPlane->CreateUnitToGrid({5, 5}, target);
+    grid->PickingPlane->CreateUnitToGrid({5, 4}, spread);
+    grid->ResetGridSystem();
+    host.TapKey(platform::KeyCode::Space);
+    ASSERT_EQ(process->ExecuteMode, eExecMode::Game);
+    ASSERT_TRUE(test_support::StepUntil(host, [&] { return game->GameState == eGameState::Clear; }, 3, "the clear"));
+    host.StepFrames(90);  // through the clear sequence's waits
+    EXPECT_EQ(*game->GetNowStageInfo(), before) << "the editor's board is no stage of the pack";
+    EXPECT_FALSE(game->StageManager->GetStageInfo(game->StageIndexNow)->IsClear);
 }
 
 TEST_F(DebugOverlay, InfoBoxNamesTheFigures) {
