@@ -38,17 +38,8 @@ target_include_directories(imgui_lib SYSTEM PUBLIC ${IMGUI_SOURCE_DIR} ${IMGUI_S
 target_compile_options(imgui_lib PRIVATE -w)
 
 # The same core as the desktop's (GAME_FOLDERS comes from the top CMakeLists.txt).
-set(CORE_SOURCES)
-foreach(folder IN LISTS GAME_FOLDERS)
-  if(folder STREQUAL "platform")
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
-  else()
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  endif()
-  list(APPEND CORE_SOURCES ${found})
-endforeach()
-add_library(bloomlight_core STATIC ${CORE_SOURCES})
-target_include_directories(bloomlight_core PUBLIC ${CMAKE_SOURCE_DIR})
+include(${CMAKE_SOURCE_DIR}/cmake/CoreLibrary.cmake)
+bloomlight_add_core_library()
 target_link_libraries(bloomlight_core PUBLIC imgui_lib)
 
 # The desktop back-end's renderer, key map and sound output serve the browser

@@ -57,40 +57,26 @@ void writeBytes(const fs::path& path, const Bytes& bytes) {
 class NrbfInterop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!interop::HaveMono()) return;
-        const auto folder = interop::MakePeerFolder("nrbf-interop");
-        if (!folder) return;
-        dir_ = *folder;
-        const auto compiled = interop::CompiledPeer("tests/interop/peer/NrbfPeer.cs");
-        if (!compiled) {
-            setupError_ = "the peer does not compile";
-            return;
-        }
-        peer_ = compiled->string();
+        if (!interop::HaveMono() || !session_.Start("nrbf-interop", "tests/interop/peer/NrbfPeer.cs")) return;
         for (const RootClass& root : kRoots)
-            if (!interop::RunCommand("mono " + peer() + " write " + dir_.string() + " " + root.name + " 1 " +
-                     std::to_string(root.seeds))) {
-                setupError_ = std::string("the peer failed to write ") + root.name;
+            if (!session_.Run("write " + dir().string() + " " + root.name + " 1 " + std::to_string(root.seeds),
+                    std::string("write ") + root.name))
                 return;
-            }
-        if (!interop::RunCommand("mono " + peer() + " sample " + dir_.string())) setupError_ = "the peer failed to write samples";
-        if (!interop::RunCommand("mono " + peer() + " stages " + dir_.string())) setupError_ = "the peer failed to write stages";
+        session_.Run("sample " + dir().string(), "write samples");
+        session_.Run("stages " + dir().string(), "write stages");
     }
 
-    static void TearDownTestSuite() {
-        if (!dir_.empty()) fs::remove_all(dir_);
-        dir_.clear();
-    }
+    static void TearDownTestSuite() { session_.Finish(); }
 
     void SetUp() override {
         REQUIRE_TOOL(interop::HaveMono(), "mcs and mono are needed for the interop tests");
-        ASSERT_FALSE(dir_.empty()) << "no temporary folder for the peer's files";
-        ASSERT_TRUE(setupError_.empty()) << setupError_;
+        ASSERT_TRUE(session_.error.empty()) << session_.error;
     }
 
-    static const std::string& peer() { return peer_; }
+    static const fs::path& dir() { return session_.dir; }
+    static const std::string& peer() { return session_.program; }
     static fs::path stem(const RootClass& root, int seed) {
-        return dir_ / (std::string(root.name) + "_" + std::to_string(seed));
+        return dir() / (std::string(root.name) + "_" + std::to_string(seed));
     }
 
     static nrbf::Graph readMonoFile(const RootClass& root, const Bytes& bytes) {
@@ -115,12 +101,10 @@ protected:
         return dumps;
     }
 
-    static fs::path dir_;  // the files the peer writes and reads
-    static std::string peer_, setupError_;
+    static interop::PeerSession session_;  // the files the peer writes and reads
 };
 
-fs::path NrbfInterop::dir_;
-std::string NrbfInterop::peer_, NrbfInterop::setupError_;
+interop::PeerSession NrbfInterop::session_;
 
 TEST_F(NrbfInterop, ReadsMonoFilesAndRewritesThemByteForByte) {
     int files = 0;
@@ -179,9 +163,9 @@ TEST_F(NrbfInterop, HandBuiltGraphsMatchMonoByteForByte) {
     };
     std::vector<fs::path> ours;
     for (const Sample& sample : samples) {
-        EXPECT_EQ(nrbf::write(sample.peerGraph, {.library = kPeerLibrary}), readBytes(dir_ / sample.file))
+        EXPECT_EQ(nrbf::write(sample.peerGraph, {.library = kPeerLibrary}), readBytes(dir() / sample.file))
             << sample.file;
-        ours.push_back(dir_ / (std::string("ours_") + sample.file));
+        ours.push_back(dir() / (std::string("ours_") + sample.file));
         writeBytes(ours.back(), nrbf::write(sample.gameGraph));
     }
     const auto dumps = monoDumps(ours);
@@ -248,14 +232,14 @@ TEST_F(NrbfInterop, StageFilesOfEveryFormatTravelBothWays) {
     std::vector<std::string> expectedDumps;
     for (const TovStageObject& stage : peerStages()) {
         const std::string root(StageRecords::RootClassName(stage));
-        const Bytes mono = readBytes(dir_ / ("stage_" + root + ".bin"));
+        const Bytes mono = readBytes(dir() / ("stage_" + root + ".bin"));
         try {
             EXPECT_EQ(StageRecords::Decode(mono), stage) << root;
         } catch (const std::exception& e) {
             ADD_FAILURE() << root << ": " << e.what();
         }
         EXPECT_EQ(StageRecords::Encode(stage, kPeerLibrary), mono) << root;
-        ours.push_back(dir_ / ("ours_stage_" + root + ".bin"));
+        ours.push_back(dir() / ("ours_stage_" + root + ".bin"));
         writeBytes(ours.back(), StageRecords::Encode(stage));
         expectedDumps.push_back(nrbf::dump(StageRecords::ToGraph(stage)));
     }

@@ -61,4 +61,42 @@ inline std::optional<std::filesystem::path> CompiledPeer(const std::string& sour
     return ok ? std::optional(exe) : std::nullopt;
 }
 
+// One compiled peer and a fresh folder for its files, shared by the tests of a
+// suite: prepared once in SetUpTestSuite, checked in each SetUp, removed at the end.
+struct PeerSession {
+    std::filesystem::path dir;  // empty when no folder could be made
+    std::string program;        // the compiled peer
+    std::string error;          // why the suite's tests cannot run, empty when they can
+
+    // Makes the folder and compiles `source`; false, with `error` set, when either fails.
+    bool Start(const std::string& folderPrefix, const std::string& source) {
+        const auto folder = MakePeerFolder(folderPrefix);
+        if (!folder) {
+            error = "no temporary folder for the peer's files";
+            return false;
+        }
+        dir = *folder;
+        const auto compiled = CompiledPeer(source);
+        if (!compiled) {
+            error = "the peer " + source + " does not compile";
+            return false;
+        }
+        program = compiled->string();
+        return true;
+    }
+
+    // Runs the peer with `arguments`; on failure `error` says `what` failed.
+    bool Run(const std::string& arguments, const std::string& what) {
+        if (RunCommand("mono " + program + " " + arguments)) return true;
+        if (error.empty()) error = "the peer failed to " + what;
+        return false;
+    }
+
+    void Finish() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        dir.clear();
+    }
+};
+
 }  // namespace interop

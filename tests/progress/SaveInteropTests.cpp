@@ -26,28 +26,13 @@ std::string ReadText(const fs::path& path) {
 class SaveInterop : public ScratchDirTest {
 protected:
     static void SetUpTestSuite() {
-        if (!interop::HaveMono()) return;
-        const auto folder = interop::MakePeerFolder("bloomlight-save-peer");
-        if (!folder) return;
-        peerDir_ = *folder;
-        const auto compiled = interop::CompiledPeer("tests/progress/peer/SavePeer.cs");
-        if (!compiled) {
-            setupError_ = "the save peer does not compile";
-            return;
-        }
-        peer_ = compiled->string();
-        if (!RunCommand("mono " + Peer() + " write " + peerDir_.string()))
-            setupError_ = "the save peer failed to write its saves";
+        if (interop::HaveMono() && session_.Start("bloomlight-save-peer", "tests/progress/peer/SavePeer.cs"))
+            session_.Run("write " + session_.dir.string(), "write its saves");
     }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        if (!peerDir_.empty()) fs::remove_all(peerDir_, ec);
-        peerDir_.clear();
-    }
+    static void TearDownTestSuite() { session_.Finish(); }
     void SetUp() override {
         REQUIRE_TOOL(interop::HaveMono(), "mcs and mono are needed for the save interop tests");
-        ASSERT_FALSE(peerDir_.empty()) << "no temporary folder for the peer's files";
-        ASSERT_TRUE(setupError_.empty()) << setupError_;
+        ASSERT_TRUE(session_.error.empty()) << session_.error;
         ScratchDirTest::SetUp();
         inScratch_ = true;
     }
@@ -55,15 +40,13 @@ protected:
         if (inScratch_) ScratchDirTest::TearDown();
     }
 
-    static const std::string& Peer() { return peer_; }
+    static const std::string& Peer() { return session_.program; }
 
-    static fs::path peerDir_;  // the saves the peer writes
-    static std::string peer_, setupError_;
+    static interop::PeerSession session_;  // the saves the peer writes
     bool inScratch_ = false;
 };
 
-fs::path SaveInterop::peerDir_;
-std::string SaveInterop::peer_, SaveInterop::setupError_;
+interop::PeerSession SaveInterop::session_;
 
 // What a game of `stages` holds after loading a save that Mono describes as
 // `monoText`: the save's records where it has them, fresh records elsewhere.
@@ -96,13 +79,13 @@ TEST_F(SaveInterop, MonoSavesLoadAtStartUpAsTheirRecords) {
         SCOPED_TRACE(c.name);
         fs::remove_all("Save");
         fs::create_directory("Save");
-        fs::copy_file(peerDir_ / (std::string(c.name) + ".bin"), saveFile());
+        fs::copy_file(session_.dir / (std::string(c.name) + ".bin"), saveFile());
         TovStageManager::LastStageIndex = 99;
         Launch game(ePlatform::Steam, prefsFile(), 5);
         const std::string loaded = Describe(TovStageManager::LastStageIndex, game.manager->StageInfoAll);
         if (c.loads) {
             EXPECT_TRUE(game.Errors().empty());
-            EXPECT_EQ(loaded, ExpectedAfterLoad(ReadText(peerDir_ / (std::string(c.name) + ".txt")), 5));
+            EXPECT_EQ(loaded, ExpectedAfterLoad(ReadText(session_.dir / (std::string(c.name) + ".txt")), 5));
         } else {
             // Refused as a whole: kept aside, fresh progress.
             EXPECT_EQ(game.Errors().size(), 2u);
@@ -114,7 +97,7 @@ TEST_F(SaveInterop, MonoSavesLoadAtStartUpAsTheirRecords) {
 
 TEST_F(SaveInterop, RecordsSharedInAMonoSaveAreSeparateAfterLoading) {
     fs::create_directory("Save");
-    fs::copy_file(peerDir_ / "shared.bin", saveFile());
+    fs::copy_file(session_.dir / "shared.bin", saveFile());
     Launch game(ePlatform::Steam, prefsFile(), 5);
     game.manager->SaveStageInfo(3, true, 4, 1);
     EXPECT_EQ(game.manager->GetStageInfo(3)->TimesToClearMin, 4);
