@@ -4,7 +4,8 @@
 // when the swap does not block). The window benchmark starts it beside the
 // game and compares start-up time and idle CPU against it.
 //
-//   bloomlight_empty_window [--frames N] [--window WxH]
+//   bloomlight_empty_window [--frames N] [--window WxH] [--samples N]
+// (--samples: a multisampled window framebuffer, to price anti-aliasing)
 #include <epoxy/gl.h>
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -29,10 +30,11 @@ volatile std::sig_atomic_t g_stop = 0;
 
 int main(int argc, char** argv) {
     long frames = 0;
-    int width = 1280, height = 720;
+    int width = 1280, height = 720, samples = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::atol(argv[i + 1]);
         else if (std::strcmp(argv[i], "--window") == 0) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+        else if (std::strcmp(argv[i], "--samples") == 0) samples = std::atoi(argv[i + 1]);
     }
     struct sigaction action {};
     action.sa_handler = [](int) { g_stop = 1; };
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, samples);
     GLFWwindow* window = glfwCreateWindow(width, height, "empty", nullptr, nullptr);
     if (!window) return 1;
     int refreshRate = 0;

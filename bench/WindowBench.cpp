@@ -1,7 +1,11 @@
 // The game's window against an empty one (bench/EmptyWindowProbe.cpp): how
 // long each takes to start, show one frame and quit, and how much CPU each
 // burns per second once it sits idle. Both run as child programs on the same
-// display in the same run, and the ratios print at the end. Needs a display:
+// display in the same run, and the ratios print at the end. The MSAA cases
+// price anti-aliasing: the empty window drawing every frame with and without
+// a 4x multisampled framebuffer, and the game's CPU per frame while the
+// showcase animates with multisampling forced off and on (BLOOMLIGHT_MSAA).
+// Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/dev/bench/bloomlight_window_bench
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -56,16 +60,26 @@ std::vector<std::string> Command(Program program, const std::vector<std::string>
     return argv;
 }
 
-pid_t Start(Program program, const std::vector<std::string>& extra, const std::string& errorLog = "/dev/null") {
+// `msaa` >= 0 forces the game's multisampling (BLOOMLIGHT_MSAA), or the
+// empty window's (--samples); -1 leaves each to its own choice.
+pid_t Start(Program program, const std::vector<std::string>& extra, const std::string& errorLog = "/dev/null",
+            int msaa = -1) {
     std::vector<std::string> args = Command(program, extra);
+    if (msaa >= 0 && program == Program::EmptyWindow) {
+        args.push_back("--samples");
+        args.push_back(std::to_string(msaa));
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("ALSOFT_DRIVERS=", 0) != 0) env.push_back(entry);
+        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("ALSOFT_DRIVERS=", 0) != 0 &&
+            entry.rfind("BLOOMLIGHT_MSAA=", 0) != 0)
+            env.push_back(entry);
     }
+    if (msaa >= 0 && program != Program::EmptyWindow) env.push_back("BLOOMLIGHT_MSAA=" + std::to_string(msaa));
     env.push_back("XDG_CONFIG_HOME=" + (ConfigFolder() / std::to_string(Clock::now().time_since_epoch().count())).string());
     // Without a sound device the game stays silent; the "with sound" run
     // gives it OpenAL's null device so the sound path is paid as well.
@@ -138,13 +152,15 @@ void BM_FirstFrame(benchmark::State& state, Program program) {
 }
 
 // CPU per second of a program left alone after it settled.
-void BM_IdleCpu(benchmark::State& state, Program program) {
+void BM_IdleCpu(benchmark::State& state, Program program, int msaa = -1) {
     if (!HaveDisplay(state)) return;
     double total = 0;
     for (auto _ : state) {
         // The game rests on the board of stage 1 (the title's garden moves).
-        const pid_t pid = Start(program, program == Program::EmptyWindow ? std::vector<std::string>{}
-                                                                         : std::vector<std::string>{"--no-intro"});
+        const pid_t pid = Start(program,
+                                program == Program::EmptyWindow ? std::vector<std::string>{}
+                                                                : std::vector<std::string>{"--no-intro"},
+                                "/dev/null", msaa);
         if (pid < 0) {
             state.SkipWithError("the program did not start");
             return;
@@ -165,19 +181,19 @@ void BM_IdleCpu(benchmark::State& state, Program program) {
     }
     const double cpuPerSecond = total / double(state.iterations());
     state.counters["cpu_per_second"] = cpuPerSecond;
-    Results()[std::string("idle_cpu_") + Name(program)] = cpuPerSecond;
+    Results()[std::string("idle_cpu_") + Name(program) + (msaa > 0 ? "_msaa" + std::to_string(msaa) : "")] = cpuPerSecond;
 }
 
 // Frames drawn per second while the unit showcase animates (its flowers and
 // rays never rest), from the game's own developer report: idle skipping
 // must not slow a moving picture.
-void BM_AnimatedFrameRate(benchmark::State& state) {
+void BM_AnimatedFrameRate(benchmark::State& state, int msaa) {
     if (!HaveDisplay(state)) return;
     const fs::path log = ConfigFolder() / "animated.log";
-    double drawnPerSecond = 0, framesPerSecond = 0;
+    double drawnPerSecond = 0, framesPerSecond = 0, cpuPerFrame = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const pid_t pid = Start(Program::Game, {"--showcase", "--dev"}, log.string());
+        const pid_t pid = Start(Program::Game, {"--showcase", "--dev"}, log.string(), msaa);
         if (pid < 0) {
             state.SkipWithError("the game did not start");
             return;
@@ -203,10 +219,14 @@ void BM_AnimatedFrameRate(benchmark::State& state) {
         }
         drawnPerSecond = double(drawn) / (seconds - first);
         framesPerSecond = frames / (seconds - first);
+        cpuPerFrame = cpu;
     }
     state.counters["frames_per_second"] = framesPerSecond;
     state.counters["drawn_per_second"] = drawnPerSecond;
-    Results()["animated_drawn_per_second"] = drawnPerSecond;
+    state.counters["cpu_ms_per_frame"] = cpuPerFrame;
+    const std::string suffix = msaa < 0 ? "" : "_msaa" + std::to_string(msaa);
+    Results()["animated_drawn_per_second" + suffix] = drawnPerSecond;
+    Results()["animated_cpu_ms_per_frame" + suffix] = cpuPerFrame;
 }
 
 BENCHMARK_CAPTURE(BM_FirstFrame, EmptyWindow, Program::EmptyWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -214,13 +234,17 @@ BENCHMARK_CAPTURE(BM_FirstFrame, Game, Program::Game)->UseManualTime()->Iteratio
 BENCHMARK_CAPTURE(BM_FirstFrame, GameWithSound, Program::GameWithSound)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_IdleCpu, EmptyWindow, Program::EmptyWindow)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_IdleCpu, Game, Program::Game)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnimatedFrameRate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IdleCpu, EmptyWindowMsaa4, Program::EmptyWindow, 4)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnimatedFrameRate, AsChosen, -1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnimatedFrameRate, Msaa0, 0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnimatedFrameRate, Msaa4, 4)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void PrintRatio(const char* what, const std::string& game, const std::string& empty, double goal) {
+void PrintRatio(const char* what, const std::string& game, const std::string& empty, double goal,
+                const char* against = "the empty window") {
     const auto& r = Results();
     if (!r.count(game) || !r.count(empty) || r.at(empty) <= 0) return;
     const double ratio = r.at(game) / r.at(empty);
-    std::printf("%-34s %.2fx the empty window (goal <= %.1fx): %s\n", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
+    std::printf("%-34s %.2fx %s (goal <= %.1fx): %s\n", what, ratio, against, goal, ratio <= goal ? "met" : "NOT met");
 }
 
 }  // namespace
@@ -236,6 +260,10 @@ int main(int argc, char** argv) {
     if (Results().count("animated_drawn_per_second"))
         std::printf("%-34s %.1f frames drawn per second (the display's rate is 60)\n", "while the showcase animates",
                     Results()["animated_drawn_per_second"]);
+    // Anti-aliasing is worth its price up to about a third more CPU per frame.
+    PrintRatio("empty window frame CPU, 4x MSAA", "idle_cpu_empty_msaa4", "idle_cpu_empty", 1.3, "without");
+    PrintRatio("showcase CPU per frame, 4x MSAA", "animated_cpu_ms_per_frame_msaa4", "animated_cpu_ms_per_frame_msaa0",
+               1.3, "without");
     std::error_code ec;
     fs::remove_all(ConfigFolder(), ec);
     return 0;

@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
+#include "platform/Antialiasing.h"
 #include "platform/Engine.h"
 #include "platform/GuiContext.h"
 #include "platform/desktop/GlRenderer.h"
@@ -100,6 +102,19 @@ bool DesktopHost::Fail(const std::string& message)
     return false;
 }
 
+// Smooth edges where the GPU draws them cheaply (platform/Antialiasing.h).
+void DesktopHost::ChooseAntialiasing()
+{
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const std::string renderer = name ? name : "";
+    m_renderer->UseAntialiasing(ChooseAntialiasSamples(renderer, std::getenv(kAntialiasOverrideVariable), maxSamples));
+    m_engine.log().Info("Renderer " + renderer + ": " +
+                        (m_renderer->antialiasSamples() ? std::to_string(m_renderer->antialiasSamples()) + "x multisampling"
+                                                        : std::string("no multisampling")));
+}
+
 double DesktopHost::Now() const
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_openedAt).count();
@@ -149,6 +164,7 @@ bool DesktopHost::Open(const HostOptions& options)
         Close();
         return Fail("bloomlight: the graphics driver cannot run the renderer: " + why);
     }
+    ChooseAntialiasing();
     m_engine.gui().MakeCurrent();
     m_guiReady = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!m_guiReady) m_engine.log().Warning("The GUI cannot be drawn: its OpenGL renderer did not start.");

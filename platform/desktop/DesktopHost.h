@@ -82,6 +82,7 @@ public:
     bool isOpen() const { return m_window != nullptr; }
 
 private:
+    void ChooseAntialiasing();
     bool Fail(const std::string& message);
     double Now() const;
     void InstallCallbacks();

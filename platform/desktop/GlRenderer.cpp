@@ -151,6 +151,7 @@ GlRenderer::GlRenderer(Log* log) : m_log(log), m_cache(std::make_unique<GlResour
 GlRenderer::~GlRenderer()
 {
     m_cache.reset();
+    ReleaseMultisampleTarget();
     const GLuint vaos[] = {m_emptyVao, m_lineVao, m_particleVao};
     const GLuint buffers[] = {m_meshInstances, m_lineVertices, m_lineIndices, m_particleCorners, m_particleInstances};
     for (GLuint vao : vaos)
@@ -293,6 +294,8 @@ void GlRenderer::Draw(const RenderFrame& frame, int framebufferWidth, int frameb
 {
     m_stats = {};
     if (!m_ready || framebufferWidth <= 0 || framebufferHeight <= 0) return;
+    const bool multisampled = m_samples > 0 && MultisampleTargetReady(framebufferWidth, framebufferHeight);
+    if (multisampled) glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -325,8 +328,55 @@ void GlRenderer::Draw(const RenderFrame& frame, int framebufferWidth, int frameb
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+    if (multisampled) {
+        // Resolved onto the screen, where the GUI then draws (it smooths its own edges).
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, framebufferWidth, framebufferHeight, 0, 0, framebufferWidth, framebufferHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     m_stats.uploads = m_cache->uploadsThisFrame();
     m_cache->EndFrame();
+}
+
+bool GlRenderer::MultisampleTargetReady(int width, int height)
+{
+    if (m_msaaFramebuffer && m_msaaWidth == width && m_msaaHeight == height) return true;
+    ReleaseMultisampleTarget();
+    glGenFramebuffers(1, &m_msaaFramebuffer);
+    glGenRenderbuffers(1, &m_msaaColor);
+    glGenRenderbuffers(1, &m_msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_msaaDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (complete) {
+        m_msaaWidth = width;
+        m_msaaHeight = height;
+        return true;
+    }
+    ReleaseMultisampleTarget();
+    if (m_log)
+        m_log->Info("Edges are drawn without smoothing: the graphics driver refused a " + std::to_string(m_samples) +
+                       "x multisampled target.");
+    m_samples = 0;
+    return false;
+}
+
+void GlRenderer::ReleaseMultisampleTarget()
+{
+    if (m_msaaFramebuffer) glDeleteFramebuffers(1, &m_msaaFramebuffer);
+    if (m_msaaColor) glDeleteRenderbuffers(1, &m_msaaColor);
+    if (m_msaaDepth) glDeleteRenderbuffers(1, &m_msaaDepth);
+    m_msaaFramebuffer = m_msaaColor = m_msaaDepth = 0;
+    m_msaaWidth = m_msaaHeight = 0;
 }
 
 void GlRenderer::DrawBackdrop(const RenderFrame& frame, float aspect)

@@ -42,8 +42,14 @@ public:
     // Builds the programs and buffers; false with a reason when the GL
     // driver refuses them.
     bool Initialize(std::string* error);
-    // Draws into the bound framebuffer, whose size is given in pixels.
+    // Draws into the default framebuffer, whose size is given in pixels.
     void Draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight);
+    // Draws the scene with this many samples per pixel (0: none) into a
+    // multisampled target resolved onto the screen, so the window itself
+    // never needs a multisampled framebuffer (platform/Antialiasing.h
+    // chooses the count).
+    void UseAntialiasing(int samples) { m_samples = samples > 1 ? samples : 0; }
+    int antialiasSamples() const { return m_samples; }
     const Stats& stats() const { return m_stats; }
     const GlResourceCache& resources() const { return *m_cache; }
 
@@ -98,6 +104,10 @@ private:
     void DrawLines(const RenderFrame& frame, const Camera& camera);
     void DrawParticles(const RenderFrame& frame, const Camera& camera);
     static void SetBlend(BlendMode mode);
+    // The multisampled target at this size, made or remade as needed; false
+    // (and multisampling given up, once, with a log line) if the driver refuses it.
+    bool MultisampleTargetReady(int width, int height);
+    void ReleaseMultisampleTarget();
 
     Log* m_log;
     std::unique_ptr<GlResourceCache> m_cache;
@@ -119,6 +129,9 @@ private:
     GLuint m_particleVao = 0, m_particleCorners = 0, m_particleInstances = 0;
     bool m_ready = false;
     Stats m_stats;
+    int m_samples = 0;
+    GLuint m_msaaFramebuffer = 0, m_msaaColor = 0, m_msaaDepth = 0;
+    int m_msaaWidth = 0, m_msaaHeight = 0;
 
     // Scratch buffers kept between frames to avoid reallocating.
     std::vector<MeshItem> m_opaque, m_blended;

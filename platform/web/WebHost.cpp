@@ -12,7 +12,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "platform/Antialiasing.h"
 #include "platform/Engine.h"
 #include "platform/GuiContext.h"
 #include "platform/desktop/GlRenderer.h"
@@ -45,6 +48,25 @@ void ResumeAudioOnGestures()
         document.addEventListener("mousedown", resume, true);
         document.addEventListener("keydown", resume, true);
     });
+}
+
+// The GPU behind the page's WebGL, when the browser names it (to GL_RENDERER
+// every browser says only "WebKit WebGL"); empty otherwise.
+std::string UnmaskedRendererName()
+{
+    char* text = reinterpret_cast<char*>(EM_ASM_INT({
+        var name = "";
+        try {
+            var gl = typeof GLctx !== "undefined" ? GLctx : null;
+            var info = gl ? gl.getExtension("WEBGL_debug_renderer_info") : null;
+            if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
+        } catch (e) {}
+        return name ? allocateUTF8(name) : 0;
+    }));
+    if (!text) return {};
+    std::string name(text);
+    std::free(text);
+    return name;
 }
 
 // GLFW turns touches into presses at the last mouse position; this host
@@ -96,6 +118,8 @@ bool WebHost::Open()
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    // The context's own antialias flag stays off: the renderer multisamples
+    // the board itself where the GPU affords it (platform/Antialiasing.h).
     glfwWindowHint(GLFW_SAMPLES, 0);
     FollowPageSize();
     m_window = glfwCreateWindow(std::max(m_width, 64), std::max(m_height, 64), "Bloomlight", nullptr, nullptr);
@@ -113,6 +137,15 @@ bool WebHost::Open()
         m_error = "bloomlight: WebGL cannot run the renderer: " + why;
         return false;
     }
+    std::string renderer = UnmaskedRendererName();
+    if (renderer.empty())
+        if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer = name;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m_renderer->UseAntialiasing(ChooseAntialiasSamples(renderer, nullptr, maxSamples));
+    m_engine.log().Info("Renderer " + renderer + ": " +
+                        (m_renderer->antialiasSamples() ? std::to_string(m_renderer->antialiasSamples()) + "x multisampling"
+                                                        : std::string("no multisampling")));
     m_engine.gui().MakeCurrent();
     m_guiReady = ImGui_ImplOpenGL3_Init("#version 300 es");
     if (!m_guiReady) m_engine.log().Warning("The GUI cannot be drawn: its WebGL renderer did not start.");
