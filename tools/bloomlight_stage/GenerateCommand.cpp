@@ -5,14 +5,17 @@
 // and want the colour they get there, and a random walk of moves scrambles
 // the solved board. The solver then finds its optimum; a stage is kept when
 // the optimum lies in the tier's range, it is not solved as laid out, its
-// units are few for its depth and no earlier stage is the same board.
+// units are few for its depth, its solution moves three blocks or more
+// and no earlier stage is the same board.
 // Writes DIR/Stage_N.json (its camera showing the whole board) and Stage_N.moves
 // (an optimal solution), and prints one line per stage:
 //   Stage_N: tier T, units U, moves M, states S, seconds X
 //
-// Tiers: 1 swaps and one turnable (2 to 4 moves), 2 mixing and mirrors (4
-// to 7), 3 colour changers, sprouts and rays to turn as well (7 to 9),
-// 4 everything, 10 moves or more.
+// Tiers: 1 swaps and one turnable with one more kind of unit, taken in turn
+// from stage to stage (a mirror, a colour changer, a multi-colour source, a
+// sprout, a movable spread or a second colour to mix; 2 to 5 moves), 2 mixing
+// and mirrors (4 to 7), 3 colour changers, sprouts and rays to turn as well
+// (7 to 9), 4 everything, 10 moves or more.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,23 +45,28 @@ struct Tier {
     int sources, mirrors, movableStones, movableSources, targets, turnSources;
     bool colourChangers, sprouts, rays;
     int scramble;  // random moves from the solved board
+    bool featured;  // one more kind of unit per stage, in turn
 };
 
+// The kinds a featured stage adds, one per stage in turn.
+enum class eFeature { Mirror, ColourChanger, MultiColour, Sprout, MovableSpread, SecondColour, Count };
+
 const Tier kTiers[] = {
-    {2, 4, 2, 0, 2, 0, 2, 1, false, false, false, 4},
-    {4, 7, 2, 2, 2, 1, 3, 1, false, false, true, 8},
-    {7, 9, 2, 2, 2, 1, 3, 2, true, true, true, 12},
-    {10, 16, 3, 3, 3, 1, 4, 3, true, true, true, 22},
+    {2, 5, 2, 0, 2, 0, 2, 1, false, false, false, 6, true},
+    {4, 7, 2, 2, 2, 1, 3, 1, false, false, true, 8, false},
+    {7, 9, 2, 2, 2, 1, 3, 2, true, true, true, 12, false},
+    {10, 16, 3, 3, 3, 1, 4, 3, true, true, true, 22, false},
 };
 
 class Builder {
 public:
-    Builder(unsigned seed, const Tier& tier) : random_(seed), tier_(tier) {}
+    Builder(unsigned seed, const Tier& tier, eFeature feature) : random_(seed), tier_(tier), feature_(feature) {}
 
     TovRulesBoard Solved() {
         board_ = TovRulesBoard(10, 10);
         for (int i = 0; i < tier_.sources; ++i) Place(FixedSource(false));
         for (int i = 0; i < tier_.turnSources; ++i) Place(FixedSource(true));
+        if (tier_.featured) Place(Featured());
         for (int i = 0; i < tier_.mirrors; ++i) {
             TovUnitInfo mirror = Unit(K::Reflector, C::None, Pick(0, 1) ? D::Left : D::Right);
             mirror.IsRotatable = Pick(0, 2) > 0;
@@ -150,6 +158,44 @@ private:
         return info;
     }
 
+    TovUnitInfo Featured() {
+        switch (feature_) {
+            case eFeature::Mirror: {
+                TovUnitInfo mirror = Unit(K::Reflector, C::None, Pick(0, 1) ? D::Left : D::Right);
+                mirror.IsRotatable = true;
+                return mirror;
+            }
+            case eFeature::ColourChanger: {
+                static const C kCycle[] = {C::Red, C::Green, C::Blue, C::Yellow};
+                TovUnitInfo changer = Unit(K::ColorChange, kCycle[Pick(0, 3)], D::None);
+                changer.IsRotatable = true;
+                return changer;
+            }
+            case eFeature::MultiColour: {
+                TovUnitInfo multi = Unit(K::MultipleColorSpread, Colour(), D::None);
+                multi.RayDirs = {Side(Pick(0, 3)), D::None, D::None, D::None};
+                multi.RayDirs[1] = Side(static_cast<int>(multi.RayDirs[0]) + 1);
+                multi.MultipleColors = {Colour(), Colour(), C::None, C::None};
+                multi.IsRotatable = true;
+                return multi;
+            }
+            case eFeature::Sprout: {
+                TovUnitInfo sprout = Unit(K::GrowSpread, Colour(), Side(Pick(0, 1)));
+                if (Pick(0, 1)) sprout.RayDirs[0] = D::Top;
+                sprout.IsRotatable = true;
+                return sprout;
+            }
+            case eFeature::MovableSpread: {
+                TovUnitInfo spread = Unit(K::ColorSpread, Colour(), D::None);
+                spread.IsMovable = true;
+                return spread;
+            }
+            case eFeature::SecondColour:
+            case eFeature::Count: break;
+        }
+        return Unit(K::ColorSpread, Colour(), D::None);
+    }
+
     void Place(const TovUnitInfo& info) {
         for (int tries = 0; tries < 50; ++tries) {
             const TovPoint2D at{Pick(1, 8), Pick(1, 8)};
@@ -162,6 +208,7 @@ private:
 
     std::mt19937 random_;
     const Tier& tier_;
+    eFeature feature_;
     TovRulesBoard board_;
 };
 
@@ -255,6 +302,16 @@ int Units(const TovRulesBoard& board) {
     return n;
 }
 
+// How many blocks a solution swaps or turns.
+size_t BlocksMoved(const std::vector<TovMove>& solution) {
+    std::set<std::pair<int, int>> cells;
+    for (const TovMove& move : solution) {
+        cells.insert({move.A.x, move.A.y});
+        if (move.IsSwap()) cells.insert({move.B.x, move.B.y});
+    }
+    return cells.size();
+}
+
 std::string LookKey(const TovRulesBoard& board) {
     std::string key;
     for (const TovUnitInfo& info : board.Cells()) {
@@ -298,7 +355,9 @@ int RunGenerate(Invocation& invocation) {
     options.threads = 4;
     uint64_t made = 0;
     for (uint64_t attempt = 0; made < count && attempt < 20000; ++attempt) {
-        Builder builder(static_cast<unsigned>(seed * 100003 + attempt), tier);
+        // The featured kind follows the stages made, so a run of stages shows each in turn.
+        const auto feature = static_cast<eFeature>(made % static_cast<uint64_t>(eFeature::Count));
+        Builder builder(static_cast<unsigned>(seed * 100003 + attempt), tier, feature);
         const TovRulesBoard solved = builder.Solved();
         const TovRulesBoard stage = builder.Scrambled(solved);
         if (rules::IsComplete(stage, rules::Blend(stage, false))) continue;
@@ -310,6 +369,7 @@ int RunGenerate(Invocation& invocation) {
         if (moves < tier.minMoves || moves > tier.maxMoves) continue;
         const int units = Units(stage);
         if (units > 6 + 2 * moves) continue;  // few units for its depth
+        if (BlocksMoved(r.solution) < 3) continue;  // more to it than turning one block round
         const TovCameraInfo_ToSave camera = Framing(stage);
         if (UnitsFill(stage, camera) < 0.36f) continue;
         seen.insert(key);
