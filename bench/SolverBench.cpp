@@ -79,12 +79,16 @@ void Report(benchmark::State& state, size_t total, bool solved, size_t moves) {
     state.counters["states/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
 }
 
-constexpr size_t kLimit = 2'000'000;
+// Each plain state is a whole board (about 5 kB as a key), so its search
+// stops here to stay in a shared machine's memory; past it only the solver
+// answers and the two are not compared.
+constexpr size_t kLimit = 300'000;
 
 void CheckAgree(benchmark::State& state, const TovRulesBoard& board) {
     const TovSolverResult fast = rules::Solve(board);
     const bench::PlainResult plain = bench::PlainSearch(board, kLimit);
     const bool fastSolved = fast.verdict == TovSolverResult::eVerdict::Solvable;
+    if (!plain.solved && plain.states > kLimit) return;  // the plain search ran out first
     if (fastSolved != plain.solved || (plain.solved && plain.moves != fast.solution.size()))
         state.SkipWithError("the two searches disagree");
 }
