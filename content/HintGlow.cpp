@@ -134,8 +134,8 @@ std::shared_ptr<platform::Texture> ArrowTexture() {
 std::shared_ptr<platform::Texture> TurnTexture() {
     static const auto texture = Paint("HintTurn", 128, [](float u, float v) {
         const float x = u - 0.5f, y = v - 0.5f;
-        constexpr float radius = 0.27f, half = 0.06f;
-        constexpr float from = 0.35f * kPi, to = 1.85f * kPi;  // the open gap at the upper right
+        constexpr float radius = 0.25f, half = 0.055f;
+        constexpr float from = 0.42f * kPi, to = 1.88f * kPi;  // the open gap at the upper right
         float angle = std::atan2(y, x);
         if (angle < 0) angle += 2 * kPi;
         float arc;
@@ -150,7 +150,7 @@ std::shared_ptr<platform::Texture> TurnTexture() {
         const float cx = radius * std::cos(from), cy = radius * std::sin(from);
         const float tx = std::sin(from), ty = -std::cos(from);  // clockwise tangent
         const float nx = std::cos(from), ny = std::sin(from);
-        const float w = 0.15f, l = 0.17f;
+        const float w = 0.17f, l = 0.21f;
         const float head[6] = {0.5f + cx + tx * l, 0.5f + cy + ty * l,  // tip
                                0.5f + cx + nx * w, 0.5f + cy + ny * w, 0.5f + cx - nx * w, 0.5f + cy - ny * w};
         const float d = std::min(arc, TriangleDistance(u, v, head));
@@ -212,8 +212,8 @@ platform::GameObject* BuildHintMark(TovUnit& unit, TovPlayHint::eMark kind) {
         glow->markerHeight = top + 0.40f;
     } else {
         glow->marker = AddPiece(engine, "HintTurnArrow", root, platform::Primitives::Quad(),
-                                MarkMaterial("HintTurnArrow", TurnTexture()), {}, {0.62f, 0.62f, 0.62f});
-        glow->markerHeight = top + 0.98f;
+                                MarkMaterial("HintTurnArrow", TurnTexture()), {}, {0.8f, 0.8f, 0.8f});
+        glow->markerHeight = top + 1.12f;
         glow->rock = true;
     }
     glow->Update();  // placed and turned before its first picture

@@ -116,7 +116,9 @@ void BuildInGameHud(TovUIInGame& ui) {
                          ->gameObject();
     ui.KeepBoardClearOf.emplace_back(ui.UndoButton->GetComponent<TovUIScreenButton>());
     // Then the hint; when a stage offers none, the reason stands under it.
-    ui.HintButton = AddButton(root, "HintButton", "Hint", besideBadge(1), kAmber, 31,
+    UiStateColors hintColors = kAmber;
+    hintColors.disabled = kMuted.normal;  // greyed while the stage offers no hint
+    ui.HintButton = AddButton(root, "HintButton", "Hint", besideBadge(1), hintColors, 31,
                               [](TovUIInGame& u) { u.OnClickHint(); }, ui);
     ui.KeepBoardClearOf.emplace_back(ui.HintButton.get());
     // (The reason shows only on a stage too big to search, none of the shipped ones.)
