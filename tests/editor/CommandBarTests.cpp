@@ -73,6 +73,49 @@ TEST_F(CommandBar, CtrlZAndYRunBeforeTheFirstSingleKeyAndOnlyOneSingleKeyRuns) {
     EXPECT_EQ(bar->m_UndoMultiSystem->m_NowPos, 1);
 }
 
+// R is the turn key whatever the mode or focus: released in create mode it
+// turns nothing but records a step, also when it was typed into a size field.
+TEST_F(CommandBar, ReleasingRInCreateModeTurnsNothingButRecordsAStep) {
+    Put({2, 2, eUnitType::ColorRay, eUnitColor::Red, false, true, eUnitDirection::Right});
+    select->SelectObject(At(2, 2));
+    host.TapKey(KeyCode::R);
+    EXPECT_EQ(HistoryCount(), 1u);
+    EXPECT_EQ(At(2, 2)->UnitInfo.UnitDirection, eUnitDirection::Right);
+
+    ASSERT_TRUE(driver->ClickWidget(*bar->m_CreateSizeX));
+    host.engine().input().PressKey(KeyCode::R);
+    host.engine().input().TypeText("r");
+    host.engine().input().ReleaseKey(KeyCode::R);
+    host.Step();
+    EXPECT_EQ(HistoryCount(), 2u) << "typed into the field, R still records a step";
+    EXPECT_EQ(bar->m_CreateSizeX->text, "1") << "the size field takes digits only";
+    EXPECT_EQ(At(2, 2)->UnitInfo.UnitDirection, eUnitDirection::Right);
+}
+
+// With Ctrl, X, C and V act when the key goes down and again when it comes up:
+// the second paste finds its cells taken and adds nothing.
+TEST_F(CommandBar, CtrlCAndCtrlVActOnTheWayDownAndAgainOnTheWayUp) {
+    Put({1, 1});
+    input->SetInputMode(eInputMode::eSelectUnit);
+    select->SelectObject(At(1, 1));
+    Hover({4, 4});
+    host.ClearLog();
+    host.PressKey(KeyCode::LeftControl);
+    host.Step();
+    for (KeyCode key : {KeyCode::C, KeyCode::V}) {
+        host.PressKey(key);
+        host.Step();
+        host.ReleaseKey(key);
+        host.Step();
+    }
+    host.ReleaseKey(KeyCode::LeftControl);
+    host.Step();
+    EXPECT_EQ(LogCount("m_NowSelectedObjects.Count : 1"), 2) << "two copies";
+    EXPECT_EQ(LogCount("posToPaste : 4/4"), 2) << "two pastes";
+    EXPECT_EQ(OccupiedCells(), (std::vector<TovPoint2D>{{1, 1}, {4, 4}}));
+    EXPECT_EQ(LiveUnits(), 2u);
+}
+
 TEST_F(CommandBar, RightControlIsNotCtrl) {
     Put({2, 2});
     bar->AddStatusToHistory();

@@ -159,6 +159,8 @@ std::vector<Sequence> Sequences() {
          {{3, 1, T::ColorSpread, kSpread}}, 4, 3},
         {"ClickSelectAndDelete", "click 1,1; click 2,1; mode select; click 2,1; delete", {{1, 1, T::ColorSpread, kSpread}},
          2, 1},
+        {"AClickReplacesTheSelection", "click 1,1; click 2,2; mode select; click 1,1; click 5,5; click 2,2; delete",
+         {{1, 1, T::ColorSpread, kSpread}}, 2, 1},
         {"SelectEverythingAndDelete", "click 0,0; click 9,9; click 0,9; click 9,0; mode select; drag 9,9 0,0; delete", {},
          4, 3},
         // The clipboard keeps kind, colour and facing; pasted blocks are fixed.
@@ -284,6 +286,8 @@ std::vector<Refusal> Refusals() {
         {"PasteInCreateMode", ops("click 1,1; mode select; click 1,1; copy; mode create; paste 3,3"), 1,
          "op 6 'paste 3,3': paste acts in select mode only"},
         {"DeleteInCreateMode", ops("click 1,1; delete"), 1, "op 2 'delete': delete acts in select mode only"},
+        {"DeleteAfterAClickOnAnEmptyCell", ops("click 1,1; mode select; click 1,1; click 5,5; delete"), 1,
+         "op 5 'delete': nothing is selected to delete"},
         {"TurnWithNothingSelected", ops("click 1,1; mode select; turn"), 1, "op 3 'turn': nothing is selected to turn"},
         {"UndoWithOneStep", ops("click 1,1; undo"), 1, "op 2 'undo': nothing to undo"},
         {"RedoAtTheNewestStep", ops("click 1,1; click 2,2; redo"), 1, "op 3 'redo': nothing to redo"},

@@ -557,6 +557,8 @@ private:
         d_.Click(SelectPoint(cell));
         if (unit && SelectedCells() != std::vector<TovPoint2D>{cell})
             Refuse("the editor did not select the block at " + CellText(cell));
+        // On an empty cell the click clears the selection, unless a block in front takes it.
+        if (!unit && AnySelected()) Refuse("a block in front of the empty cell " + CellText(cell) + " took the click");
     }
 
     // The cells of a straight line, each cell once (the pointer visits each for a frame).
