@@ -26,6 +26,7 @@
 #include "editor/TovInput_Create.h"
 #include "editor/TovInput_Select.h"
 #include "editor/TovTopUI.h"
+#include "editor/TovUIBottomStatus.h"
 #include "editor/TovUIColorPick.h"
 #include "editor/TovUIUnitSelect.h"
 #include "editor/TovUIUnitSelectInfo.h"
@@ -321,6 +322,8 @@ public:
         settings.GridSize = boardSide;
         content::RegisterContent(e, settings);
         if (!e.LoadSceneNow(scenes::kMainScene)) throw ToolError("the editor's main scene could not be built");
+        // Nobody reads the status bar here: its solver does not search each board edited.
+        if (auto* status = e.FindObjectOfType<TovUIBottomStatus>()) status->SetEnabled(false);
         host.Step();
         driver.emplace(e);
         if (!driver->missing().empty()) throw ToolError("the editor's scene lacks " + driver->missing());
