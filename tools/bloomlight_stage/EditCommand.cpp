@@ -34,7 +34,6 @@
 #include "input/TovUserInput.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/UiRoot.h"
 #include "platform/UiTextField.h"
 #include "platform/UiToggle.h"
@@ -308,9 +307,6 @@ class EditorScene {
 public:
     EditorScene(const fs::path& streamingAssets, int boardSide) {
         platform::Engine& e = host.engine();
-        e.log().AddListener([this](const std::string& message, const std::string&, platform::LogType type) {
-            if (type == platform::LogType::Error) errors.push_back(message);
-        });
         e.application().streamingAssetsPath = streamingAssets.string();
         e.application().runtimePlatform = platform::RuntimePlatform::LinuxPlayer;
         // No sound device here: the sounds stay unsynthesised.
@@ -332,8 +328,6 @@ public:
         host.Step();
     }
 
-    // Before the host: the host's log listener writes here until the host is gone.
-    std::vector<std::string> errors;
     platform::HeadlessHost host;
     std::optional<content::EditorDriver> driver;
 };
