@@ -50,6 +50,59 @@ TEST(StageToolGenerate, WritesStagesWhoseSolutionsAreTheSolversOptimum) {
     }
 }
 
+// The cells of a written stage: kind name, movable, x, y.
+struct WrittenCell {
+    std::string kind;
+    bool movable;
+    int x, y;
+};
+std::vector<WrittenCell> CellsOf(const fs::path& source) {
+    std::vector<WrittenCell> cells;
+    const json::Value stage = json::Parse(ReadText(source));
+    for (const json::Value& cell : stage.find("cells")->items()) {
+        const json::Value* movable = cell.find("IsMovable");
+        cells.push_back({cell.find("UnitType")->text(), movable && movable->boolValue(),
+                         json::ToInt32(*cell.find("x"), "x"), json::ToInt32(*cell.find("y"), "y")});
+    }
+    return cells;
+}
+
+TEST(StageToolGenerate, SymmetricLayoutsKeepTheirFixedBlocksInMirrorPairs) {
+    ScratchDir scratch;
+    const ToolResult r = RunTool({"generate", "--out", scratch.path().string(), "--first", "1", "--count", "2", "--seed",
+                                  "4", "--tier", "2", "--symmetric"},
+                                 scratch);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (int n = 1; n <= 2; ++n) {
+        // Swaps move only movable blocks, so the fixed ones still stand as laid out.
+        const auto cells = CellsOf(scratch / ("Stage_" + std::to_string(n) + ".json"));
+        int fixed = 0;
+        for (const WrittenCell& cell : cells) {
+            if (cell.movable) continue;
+            ++fixed;
+            const bool paired = std::any_of(cells.begin(), cells.end(), [&](const WrittenCell& other) {
+                return !other.movable && other.kind == cell.kind && other.x == 9 - cell.x && other.y == cell.y;
+            });
+            EXPECT_TRUE(paired) << "Stage_" << n << ": " << cell.kind << " at " << cell.x << "," << cell.y;
+        }
+        EXPECT_GE(fixed, 2) << "Stage_" << n;
+    }
+}
+
+TEST(StageToolGenerate, TierOneAddsAnotherKindOfUnitInTurn) {
+    ScratchDir scratch;
+    const ToolResult r = RunTool({"generate", "--out", scratch.path().string(), "--first", "1", "--count", "4", "--seed",
+                                  "9", "--tier", "1"},
+                                 scratch);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const char* featured[] = {"Reflector", "ColorChange", "MultipleColorSpread", "GrowSpread"};
+    for (int n = 1; n <= 4; ++n) {
+        const auto cells = CellsOf(scratch / ("Stage_" + std::to_string(n) + ".json"));
+        EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const WrittenCell& c) { return c.kind == featured[n - 1]; }))
+            << "Stage_" << n << " has no " << featured[n - 1];
+    }
+}
+
 TEST(StageToolGenerate, BadArgumentsAreUsageErrors) {
     ScratchDir scratch;
     const std::string out = scratch.path().string();

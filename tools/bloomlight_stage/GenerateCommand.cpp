@@ -1,4 +1,4 @@
-// generate --out DIR --first N --count K [--seed S] [--tier T]: new stages
+// generate --out DIR --first N --count K [--seed S] [--tier T] [--symmetric]: new stages
 // for the pack, each proven by the solver. A stage is built backwards from a
 // solved board: sources, mirrors and movable blocks are laid out at random
 // in the middle of the board, targets are put on cells that colour reaches
@@ -7,6 +7,8 @@
 // the optimum lies in the tier's range, it is not solved as laid out, its
 // units are few for its depth, its solution moves three blocks or more
 // and no earlier stage is the same board.
+// With --symmetric the layout is its own mirror image down the middle of the
+// board (units in pairs, left and right swapped), before the scramble.
 // Writes DIR/Stage_N.json (its camera showing the whole board) and Stage_N.moves
 // (an optimal solution), and prints one line per stage:
 //   Stage_N: tier T, units U, moves M, states S, seconds X
@@ -60,24 +62,27 @@ const Tier kTiers[] = {
 
 class Builder {
 public:
-    Builder(unsigned seed, const Tier& tier, eFeature feature) : random_(seed), tier_(tier), feature_(feature) {}
+    Builder(unsigned seed, const Tier& tier, eFeature feature, bool symmetric)
+        : random_(seed), tier_(tier), feature_(feature), symmetric_(symmetric) {}
 
     TovRulesBoard Solved() {
         board_ = TovRulesBoard(10, 10);
-        for (int i = 0; i < tier_.sources; ++i) Place(FixedSource(false));
-        for (int i = 0; i < tier_.turnSources; ++i) Place(FixedSource(true));
+        // A symmetric layout places its units in pairs, so about half as many calls.
+        const auto count = [this](int n) { return symmetric_ ? (n + 1) / 2 : n; };
+        for (int i = 0; i < count(tier_.sources); ++i) Place(FixedSource(false));
+        for (int i = 0; i < count(tier_.turnSources); ++i) Place(FixedSource(true));
         if (tier_.featured) Place(Featured());
-        for (int i = 0; i < tier_.mirrors; ++i) {
+        for (int i = 0; i < count(tier_.mirrors); ++i) {
             TovUnitInfo mirror = Unit(K::Reflector, C::None, Pick(0, 1) ? D::Left : D::Right);
             mirror.IsRotatable = Pick(0, 2) > 0;
             Place(mirror);
         }
-        for (int i = 0; i < tier_.movableStones; ++i) {
+        for (int i = 0; i < count(tier_.movableStones); ++i) {
             TovUnitInfo stone = Unit(K::Disabled, C::None, D::None);
             stone.IsMovable = true;
             Place(stone);
         }
-        for (int i = 0; i < tier_.movableSources; ++i) {
+        for (int i = 0; i < count(tier_.movableSources); ++i) {
             TovUnitInfo spread = Unit(K::ColorSpread, Colour(), D::None);
             spread.IsMovable = true;
             Place(spread);
@@ -92,9 +97,18 @@ public:
                     painted.push_back({x, y});
         std::shuffle(painted.begin(), painted.end(), random_);
         std::vector<TovPoint2D> targets;
-        for (size_t i = 0; i < painted.size() && static_cast<int>(i) < tier_.targets; ++i) {
+        for (size_t i = 0; i < painted.size() && static_cast<int>(targets.size()) < tier_.targets; ++i) {
             TovUnitInfo target = Unit(K::Colorable, C::Red, D::None);
             target.IsMovable = Pick(0, 3) > 0;
+            if (symmetric_) {
+                // A pair on both sides, where colour arrives on both.
+                const TovPoint2D other = MirrorCell(painted[i]);
+                if (painted[i].x >= other.x || !board_.IsEmpty(other) ||
+                    std::find(painted.begin(), painted.end(), other) == painted.end())
+                    continue;
+                board_.Set(other, target);
+                targets.push_back(other);
+            }
             board_.Set(painted[i], target);
             targets.push_back(painted[i]);
         }
@@ -198,17 +212,29 @@ private:
 
     void Place(const TovUnitInfo& info) {
         for (int tries = 0; tries < 50; ++tries) {
-            const TovPoint2D at{Pick(1, 8), Pick(1, 8)};
-            if (board_.IsEmpty(at)) {
-                board_.Set(at, info);
-                return;
-            }
+            const TovPoint2D at{Pick(1, symmetric_ ? 4 : 8), Pick(1, 8)};
+            if (!board_.IsEmpty(at) || (symmetric_ && !board_.IsEmpty(MirrorCell(at)))) continue;
+            board_.Set(at, info);
+            if (symmetric_) board_.Set(MirrorCell(at), Mirrored(info));
+            return;
         }
+    }
+
+    // The cell and the unit seen in a mirror down the middle of the board.
+    static TovPoint2D MirrorCell(TovPoint2D p) { return {9 - p.x, p.y}; }
+    static D MirroredSide(D d) { return d == D::Left ? D::Right : d == D::Right ? D::Left : d; }
+    static TovUnitInfo Mirrored(TovUnitInfo info) {
+        // A mirror slants the other way: Left and Right swap, as they do for rays.
+        if (info.UnitType != K::GrowSpread) info.UnitDirection = MirroredSide(info.UnitDirection);
+        if (info.UnitType != K::GrowSpread)
+            for (D& d : info.RayDirs) d = MirroredSide(d);
+        return info;
     }
 
     std::mt19937 random_;
     const Tier& tier_;
     eFeature feature_;
+    bool symmetric_;
     TovRulesBoard board_;
 };
 
@@ -332,8 +358,13 @@ uint64_t Number(const std::string& flag, const std::string& text) {
 int RunGenerate(Invocation& invocation) {
     std::string out;
     uint64_t first = 0, count = 0, seed = 1, tierNumber = 1;
+    bool symmetric = false;
     for (size_t i = 0; i < invocation.args.size(); ++i) {
         const std::string& arg = invocation.args[i];
+        if (arg == "--symmetric") {
+            symmetric = true;
+            continue;
+        }
         if (i + 1 >= invocation.args.size()) throw UsageError(arg + ": expected --out, --first, --count, --seed or --tier with a value");
         const std::string value = invocation.args[++i];
         if (arg == "--out") out = value;
@@ -357,7 +388,7 @@ int RunGenerate(Invocation& invocation) {
     for (uint64_t attempt = 0; made < count && attempt < 20000; ++attempt) {
         // The featured kind follows the stages made, so a run of stages shows each in turn.
         const auto feature = static_cast<eFeature>(made % static_cast<uint64_t>(eFeature::Count));
-        Builder builder(static_cast<unsigned>(seed * 100003 + attempt), tier, feature);
+        Builder builder(static_cast<unsigned>(seed * 100003 + attempt), tier, feature, symmetric);
         const TovRulesBoard solved = builder.Solved();
         const TovRulesBoard stage = builder.Scrambled(solved);
         if (rules::IsComplete(stage, rules::Blend(stage, false))) continue;
@@ -391,7 +422,7 @@ int RunGenerate(Invocation& invocation) {
 }  // namespace
 
 Command GenerateCommand() {
-    return {"generate", "generate --out DIR --first N --count K [--seed S] [--tier 1..4]",
+    return {"generate", "generate --out DIR --first N --count K [--seed S] [--tier 1..4] [--symmetric]",
             "make new stages, each built backwards from a solved board and proven optimal by the solver",
             RunGenerate};
 }
