@@ -194,7 +194,7 @@ GameObject* BuildMultipleColorSpread(Engine& e) {
                                      Quaternion::Euler(0, kSlotYaw[slot], 0));
         source.ColorSpreadDirColor[static_cast<size_t>(slot)] = piece;
         // Colour-blind mode: each side's ray colour on the hub's top, by that side.
-        AddColorSymbol(e, shell.visual, kSlotDirection[slot] * 0.25f + Vector3{0, kHubHeight + 0.012f, 0}, 0.3f,
+        AddColorSymbol(e, shell.visual, kSlotDirection[slot] * 0.24f + Vector3{0, kHubHeight + 0.012f, 0}, 0.36f,
                        [self = platform::Ref<TovUnitMultipleColor>(&source), slot] {
                            eUnitColor color = eUnitColor::None;
                            if (!self) return color;
