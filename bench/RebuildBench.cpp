@@ -19,9 +19,9 @@ using C = eUnitColor;
 
 class Board {
 public:
-    Board() {
+    explicit Board(int side = 10) {
         content::RegisterUnitTemplates(host.engine());
-        scene = BuildPuzzleScene(host.engine());
+        scene = BuildPuzzleScene(host.engine(), side);
     }
     void Put(int x, int y, TovUnitInfo info) {
         TovUnitManager::SetUnitColor(info.UnitColor, info.UnitType);
@@ -99,8 +99,31 @@ void Worst(Board& b) {
         }
 }
 
-void BM_Rebuild(benchmark::State& state, void (*layout)(Board&)) {
-    Board board;
+// The board side is a build setting: 6,400 units on a 100 x 100 board,
+// sources of every kind among mirrors, stones and targets.
+constexpr int kLargeSide = 100;
+void Large(Board& b) {
+    int placed = 0;
+    for (int y = 0; y < kLargeSide && placed < 6400; ++y)
+        for (int x = 0; x < kLargeSide && placed < 6400; ++x) {
+            if ((x * 5 + y * 3) % 25 >= 16) continue;  // 16 of every 25 cells hold a unit
+            ++placed;
+            switch ((x * 7 + y * 11) % 10) {
+                case 0: b.Put(x, y, Ray(C::Red, {D::Right, D::Top, D::None, D::None})); break;
+                case 1: b.Put(x, y, Spread(C::Blue)); break;
+                case 2: b.Put(x, y, Mirror((x + y) % 2 ? D::Left : D::Right)); break;
+                case 3: b.Put(x, y, Target(C::Purple)); break;
+                case 4: b.Put(x, y, Info(eUnitType::ColorChange, C::Green)); break;
+                case 5: b.Put(x, y, FourRays(eUnitType::MultipleColorSpread, C::Yellow)); break;
+                case 6: b.Put(x, y, Sprout(C::Yellow, 2, x % 2 == 0)); break;
+                case 7: b.Put(x, y, Target(C::Blue)); break;
+                default: b.Put(x, y, Info(eUnitType::Disabled, C::None)); break;
+            }
+        }
+}
+
+void BM_Rebuild(benchmark::State& state, void (*layout)(Board&), int side) {
+    Board board(side);
     layout(board);
     board.WarmUp();
     if (HeapAllocationCount() == 0) state.SkipWithError("the heap counter is not linked in");
@@ -117,9 +140,10 @@ void BM_Rebuild(benchmark::State& state, void (*layout)(Board&)) {
     if (allocations != 0) state.SkipWithError("a rebuild allocated on the heap");
 }
 
-BENCHMARK_CAPTURE(BM_Rebuild, EmptyBoard, &Empty);
-BENCHMARK_CAPTURE(BM_Rebuild, TypicalStage, &Typical);
-BENCHMARK_CAPTURE(BM_Rebuild, WorstCase, &Worst);
+BENCHMARK_CAPTURE(BM_Rebuild, EmptyBoard, &Empty, 10);
+BENCHMARK_CAPTURE(BM_Rebuild, TypicalStage, &Typical, 10);
+BENCHMARK_CAPTURE(BM_Rebuild, WorstCase, &Worst, 10);
+BENCHMARK_CAPTURE(BM_Rebuild, Large6400Units, &Large, kLargeSide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@ void TovBlendingSystem::Initialize_BlendTiles(int GridSizeX, int GridSizeY, floa
     m_sizeX = std::max(0, GridSizeX);
     m_sizeY = std::max(0, GridSizeY);
     Layer = TovColorLayer(m_sizeX, m_sizeY);
+    m_shown.clear();
     BlendingTiles.assign(static_cast<size_t>(m_sizeX) * static_cast<size_t>(m_sizeY), {});
     platform::GameObject* parent = Anchor_BlendingTile ? Anchor_BlendingTile.get() : &gameObject();
     for (int y = 0; y < m_sizeY; ++y) {
@@ -37,6 +38,8 @@ void TovBlendingSystem::Reset() {
     Layer.Reset();
     for (auto& tile : BlendingTiles)
         if (tile) tile->ResetColorInfo();
+    // A reset tile shows an untouched cell.
+    m_shown.assign(BlendingTiles.size(), TovLayerTile{});
 }
 
 bool TovBlendingSystem::RangeCheck(TovPoint2D pos) const {
@@ -47,6 +50,7 @@ void TovBlendingSystem::ShowOnTile(TovPoint2D pos) {
     TovBlendingTile* tile = Tile(pos);
     if (!tile || !Layer.Contains(pos)) return;
     const TovLayerTile& cell = Layer.Tile(pos);
+    if (m_shown.size() == BlendingTiles.size()) m_shown[static_cast<size_t>(pos.x) * m_sizeY + pos.y] = cell;
     tile->PosInGrid = pos;
     tile->IsBlocked = cell.IsBlocked;
     tile->IsColorizeAndBlock = cell.IsColorizeAndBlock;
@@ -56,8 +60,19 @@ void TovBlendingSystem::ShowOnTile(TovPoint2D pos) {
 }
 
 void TovBlendingSystem::ShowLayerOnTiles() {
-    for (int y = 0; y < m_sizeY; ++y)
-        for (int x = 0; x < m_sizeX; ++x) ShowOnTile({x, y});
+    const bool layerFitsTiles = Layer.SizeX() == m_sizeX && Layer.SizeY() == m_sizeY;
+    if (!layerFitsTiles || m_shown.size() != BlendingTiles.size()) {
+        for (int y = 0; y < m_sizeY; ++y)
+            for (int x = 0; x < m_sizeX; ++x) ShowOnTile({x, y});
+        m_shown.clear();
+        if (!layerFitsTiles) return;
+        for (int x = 0; x < m_sizeX; ++x)
+            for (int y = 0; y < m_sizeY; ++y) m_shown.push_back(Layer.Tile({x, y}));
+        return;
+    }
+    for (int x = 0; x < m_sizeX; ++x)
+        for (int y = 0; y < m_sizeY; ++y)
+            if (!(m_shown[static_cast<size_t>(x) * m_sizeY + y] == Layer.Tile({x, y}))) ShowOnTile({x, y});
 }
 
 void TovBlendingSystem::WriteBoard(const TovRulesBoard& board) {

@@ -58,7 +58,8 @@ public:
     int SizeY() const { return m_sizeY; }
 
 private:
-    // Copies the layer's cells onto the tiles (a tile's look changes with its colour).
+    // Copies the layer's cells onto the tiles (a tile's look changes with its
+    // colour); only cells that differ from what the tiles show are written.
     void ShowLayerOnTiles();
     void ShowOnTile(TovPoint2D pos);
 
@@ -66,4 +67,7 @@ private:
     int m_sizeY = 0;
     // BlendingTiles[x, y], stored x-major.
     std::vector<platform::Ref<TovBlendingTile>> BlendingTiles;
+    // What each tile shows, x-major like the tiles; empty until every tile
+    // has been written once.
+    std::vector<TovLayerTile> m_shown;
 };

@@ -2,16 +2,27 @@
 
 #include "units/TovUnitMaterialManager_Texture.h"
 
+namespace {
+platform::Vector3 LinePoint(TovPoint2D cell) { return {cell.x + 0.5f, TovColorRay::kLineHeight, cell.y + 0.5f}; }
+}  // namespace
+
 void TovColorRay::SetUpLines() {
     if (!ColorRays) return;
     platform::LineRenderer& line = *ColorRays;
     // Written in place: the point buffer keeps its storage from rebuild to rebuild.
     line.points.resize(RayPosInGrid.size());
-    for (size_t i = 0; i < RayPosInGrid.size(); ++i) {
-        const TovPoint2D cell = RayPosInGrid[i];
-        line.points[i] = {cell.x + 0.5f, kLineHeight, cell.y + 0.5f};
-    }
+    for (size_t i = 0; i < RayPosInGrid.size(); ++i) line.points[i] = LinePoint(RayPosInGrid[i]);
     const platform::Color color = TovUnitMaterialManager_Texture::ConvertEnumToColor(RayColor);
     line.startColor = color;
     line.endColor = color;
+}
+
+bool TovColorRay::IsLineSetUp() const {
+    if (!ColorRays) return true;
+    const platform::LineRenderer& line = *ColorRays;
+    if (line.points.size() != RayPosInGrid.size()) return false;
+    for (size_t i = 0; i < RayPosInGrid.size(); ++i)
+        if (!(line.points[i] == LinePoint(RayPosInGrid[i]))) return false;
+    const platform::Color color = TovUnitMaterialManager_Texture::ConvertEnumToColor(RayColor);
+    return line.startColor == color && line.endColor == color;
 }

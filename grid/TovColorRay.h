@@ -28,4 +28,6 @@ public:
     // One line point per recorded cell, at the cell centre 0.65 above the
     // ground, both ends in the display colour of RayColor.
     void SetUpLines();
+    // Whether the drawn line is what SetUpLines would make of the cells now.
+    bool IsLineSetUp() const;
 };

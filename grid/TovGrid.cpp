@@ -30,6 +30,7 @@ void TovGrid::InitializeGrid(int gridSize) {
     }
     if (BlendingSystem) BlendingSystem->Initialize_BlendTiles(GridSizeX, GridSizeY, TileOffset);
     _GridData.assign(static_cast<size_t>(GridSizeX) * static_cast<size_t>(GridSizeY), {});
+    m_liveUnitsStale = true;
     engine().log().Info("Initialize_GridData\nDimension 0 : " + std::to_string(GridSizeX) +
                         " / Dimension 1 : " + std::to_string(GridSizeY));
     if (BlendingSystem) BlendingSystem->Reset();
@@ -154,39 +155,83 @@ TovRulesBoard TovGrid::RulesBoard() const {
     return board;
 }
 
+const std::vector<TovGrid::LiveUnit>& TovGrid::LiveUnits() {
+    if (!m_liveUnitsStale)
+        for (const LiveUnit& live : m_liveUnits)
+            if (_GridData[Index(live.pos.x, live.pos.y)].get() != live.unit) {
+                m_liveUnitsStale = true;  // destroyed since the list was made
+                break;
+            }
+    if (m_liveUnitsStale) {
+        m_liveUnits.clear();
+        ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) {
+            m_liveUnits.push_back({pos, &unit, dynamic_cast<TovUnitColorRay*>(&unit)});
+        });
+        m_liveUnitsStale = false;
+        m_rulesBoardHasStaleCells = true;
+    }
+    return m_liveUnits;
+}
+
 const TovRulesBoard& TovGrid::RefreshRulesBoard() {
-    // Refilled in place: a move's rebuild allocates nothing.
-    if (m_rulesBoard.SizeX() != GridSizeX || m_rulesBoard.SizeY() != GridSizeY)
+    // Refilled in place: a move's rebuild allocates nothing, and while the
+    // same units stand on the same cells only their cells are written.
+    const std::vector<LiveUnit>& live = LiveUnits();
+    if (m_rulesBoard.SizeX() != GridSizeX || m_rulesBoard.SizeY() != GridSizeY) {
         m_rulesBoard = TovRulesBoard(GridSizeX, GridSizeY);
-    for (int32_t x = 0; x < m_rulesBoard.SizeX(); ++x)
-        for (int32_t y = 0; y < m_rulesBoard.SizeY(); ++y) m_rulesBoard.Cell({x, y}) = TovUnitInfo{};
-    ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) { m_rulesBoard.Set(pos, unit.UnitInfo); });
+        m_rulesBoardHasStaleCells = false;
+    }
+    if (m_rulesBoardHasStaleCells) {
+        for (int32_t x = 0; x < m_rulesBoard.SizeX(); ++x)
+            for (int32_t y = 0; y < m_rulesBoard.SizeY(); ++y) m_rulesBoard.Cell({x, y}) = TovUnitInfo{};
+        m_rulesBoardHasStaleCells = false;
+    }
+    for (const LiveUnit& unit : live) m_rulesBoard.Set(unit.pos, unit.unit->UnitInfo);
     return m_rulesBoard;
+}
+
+void TovGrid::ShowRays(TovUnitColorRay& source, const TovRayTrace* first, const TovRayTrace* last) {
+    // What the lines would be after a fresh write: each ray's cells are those
+    // of its traces, its colour that of its last trace (kept without one).
+    bool shown = true;
+    for (size_t k = 0; k < source.Rays.size() && shown; ++k) {
+        const TovColorRay* ray = source.Rays[k].get();
+        if (!ray) continue;
+        size_t cells = 0;
+        eUnitColor color = ray->RayColor;
+        for (const TovRayTrace* trace = first; trace != last && shown; ++trace) {
+            if (static_cast<size_t>(trace->rayIndex) != k) continue;
+            color = trace->RayColor;
+            shown = cells + trace->points.size() <= ray->RayPosInGrid.size() &&
+                    std::equal(trace->points.begin(), trace->points.end(), ray->RayPosInGrid.begin() + cells);
+            cells += trace->points.size();
+        }
+        shown = shown && cells == ray->RayPosInGrid.size() && color == ray->RayColor && ray->IsLineSetUp();
+    }
+    if (shown) return;
+    source.ResetRays();
+    for (const TovRayTrace* trace = first; trace != last; ++trace) {
+        source.SetColorToRays(trace->rayIndex, trace->RayColor);
+        if (TovColorRay* ray = source.Rays[static_cast<size_t>(trace->rayIndex)].get())
+            for (const TovPoint2D& p : trace->points) ray->AddPosInGrid(p);
+    }
+    source.SetUpRays();
 }
 
 void TovGrid::WriteToBlendingSystem() {
     if (!BlendingSystem) return;
-    // The rules core computes the layer afresh; the tiles show it, and only
-    // those whose colour changed get a new look.
+    // The rules core computes the layer afresh; only the tiles whose colour
+    // changed and the ray sources whose lines changed are touched.
     BlendingSystem->WriteBoard(RefreshRulesBoard());
     const std::vector<TovRayTrace>& traces = BlendingSystem->Layer.Rays;
     size_t next = 0;
-    ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) {
-        auto* raySource = dynamic_cast<TovUnitColorRay*>(&unit);
-        if (!raySource) return;
-        raySource->ResetRays();
+    for (const LiveUnit& live : m_liveUnits) {
+        if (!live.raySource) continue;
         // The core records four lines for every ray kind, in scan order.
-        for (; next < traces.size() && traces[next].source == pos; ++next) {
-            const TovRayTrace& trace = traces[next];
-            raySource->SetColorToRays(trace.rayIndex, trace.RayColor);
-            if (TovColorRay* ray = raySource->Rays[static_cast<size_t>(trace.rayIndex)].get())
-                for (const TovPoint2D& p : trace.points) ray->AddPosInGrid(p);
-        }
-    });
-    // Rays become lines only after every colour has been written.
-    ForEachLiveUnit([&](TovPoint2D, TovUnit& unit) {
-        if (auto* raySource = dynamic_cast<TovUnitColorRay*>(&unit)) raySource->SetUpRays();
-    });
+        const size_t first = next;
+        while (next < traces.size() && traces[next].source == live.pos) ++next;
+        ShowRays(*live.raySource, traces.data() + first, traces.data() + next);
+    }
 }
 
 void TovGrid::ResetGridSystem() {
@@ -204,11 +249,11 @@ void TovGrid::CheckAllUnitComplete() {
     IsCompleteAllUnits = true;
     IsColorableExist = false;
     // Every checkable unit is asked, even after one fails: asking updates its bloom.
-    ForEachLiveUnit([&](TovPoint2D, TovUnit& unit) {
-        if (!unit.IsCheckable()) return;
+    for (const LiveUnit& live : LiveUnits()) {
+        if (!live.unit->IsCheckable()) continue;
         IsColorableExist = true;
-        if (!unit.CheckState(*this)) IsCompleteAllUnits = false;
-    });
+        if (!live.unit->CheckState(*this)) IsCompleteAllUnits = false;
+    }
     if (!IsColorableExist) IsCompleteAllUnits = false;
 }
 

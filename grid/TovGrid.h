@@ -89,14 +89,33 @@ public:
     const platform::Ref<TovUnit>& Cell(int x, int y) const { return _GridData[Index(x, y)]; }
 
 private:
+    // A unit standing on the board, as the rebuilds walk them.
+    struct LiveUnit {
+        TovPoint2D pos;
+        TovUnit* unit = nullptr;
+        TovUnitColorRay* raySource = nullptr;  // the unit as a ray source, if it is one
+    };
+
     size_t Index(int x, int y) const { return static_cast<size_t>(x) * static_cast<size_t>(GridSizeY) + y; }
-    platform::Ref<TovUnit>& CellRef(int x, int y) { return _GridData[Index(x, y)]; }
+    // Every write to a cell goes through here, so the list of live units knows it is stale.
+    platform::Ref<TovUnit>& CellRef(int x, int y) {
+        m_liveUnitsStale = true;
+        return _GridData[Index(x, y)];
+    }
     template <class F>
     void ForEachLiveUnit(F&& visit);
+    // The live units in scan order: rebuilt after a cell was written or a
+    // listed unit was destroyed, otherwise checked unit by unit.
+    const std::vector<LiveUnit>& LiveUnits();
     // RulesBoard(), into the board kept for the rebuilds.
     const TovRulesBoard& RefreshRulesBoard();
+    // Gives a ray source the lines the rules traced for it, unless it shows them already.
+    static void ShowRays(TovUnitColorRay& source, const TovRayTrace* first, const TovRayTrace* last);
 
     // GridData[x, y], x-major.
     std::vector<platform::Ref<TovUnit>> _GridData;
     TovRulesBoard m_rulesBoard;
+    std::vector<LiveUnit> m_liveUnits;
+    bool m_liveUnitsStale = true;
+    bool m_rulesBoardHasStaleCells = true;  // cells of units no longer listed may still be set
 };

@@ -2,7 +2,7 @@
 
 namespace platform {
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetBool(std::string_view name) const {
     auto it = m_bools.find(name);
     return it != m_bools.end() && it->second;
 }

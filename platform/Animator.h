@@ -14,8 +14,11 @@ namespace platform {
 
 class Animator : public Component {
 public:
-    void SetBool(const std::string& name, bool value) { m_bools[name] = value; }
-    bool GetBool(const std::string& name) const;
+    void SetBool(std::string_view name, bool value) {
+        if (auto it = m_bools.find(name); it != m_bools.end()) it->second = value;
+        else m_bools.emplace(name, value);
+    }
+    bool GetBool(std::string_view name) const;
     void SetFloat(const std::string& name, float value) { m_floats[name] = value; }
     float GetFloat(const std::string& name) const;
     void SetTrigger(std::string_view name) {
@@ -37,7 +40,7 @@ public:
     }
 
 private:
-    std::map<std::string, bool> m_bools;
+    std::map<std::string, bool, std::less<>> m_bools;  // looked up by any string, without a copy
     std::map<std::string, float> m_floats;
     std::vector<std::string> m_triggers;  // the few set at once
 };

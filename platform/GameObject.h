@@ -4,6 +4,7 @@
 // the Engine; game code keeps Ref<GameObject> handles to them.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -45,8 +46,16 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // The last answer is kept: the first live match stays the first while
+        // it lives, since components are only ever appended.
+        if (m_lastFoundType == &typeid(T) && m_lastFound->IsAlive()) return static_cast<T*>(m_lastFoundAs);
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) {
+                m_lastFoundType = &typeid(T);
+                m_lastFound = t;
+                m_lastFoundAs = t;
+                return t;
+            }
         return nullptr;
     }
     template <class T>
@@ -79,6 +88,10 @@ private:
     Ref<GameObject> m_parent;
     std::vector<Ref<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    // GetComponent's last answer: the type asked for, the component, and it as that type.
+    mutable const std::type_info* m_lastFoundType = nullptr;
+    mutable const Lifetime* m_lastFound = nullptr;
+    mutable void* m_lastFoundAs = nullptr;
 };
 
 }  // namespace platform

@@ -18,7 +18,10 @@ public:
     // This renderer's own material: the shared one is copied on first use,
     // so tinting it never changes other renderers.
     Material& material();
-    void SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial = std::move(m); m_ownsMaterial = false; }
+    void SetSharedMaterial(const std::shared_ptr<Material>& m) {
+        if (sharedMaterial != m) sharedMaterial = m;  // the same one again costs nothing
+        m_ownsMaterial = false;
+    }
 
 private:
     bool m_ownsMaterial = false;

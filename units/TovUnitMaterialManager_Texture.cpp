@@ -28,29 +28,30 @@ namespace {
 using MaterialPtr = TovUnitMaterialManager_Texture::MaterialPtr;
 using MaterialTable = TovUnitMaterialManager_Texture::MaterialTable;
 
-MaterialPtr Lookup(const MaterialTable& table, eUnitColor color) {
+const MaterialPtr& Lookup(const MaterialTable& table, eUnitColor color) {
+    static const MaterialPtr kNone;
     const int index = static_cast<int>(color);
-    return index >= 0 && index < kUnitColorCount ? table[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < kUnitColorCount ? table[static_cast<size_t>(index)] : kNone;
 }
 
-void Apply(platform::GameObject* object, MaterialPtr (TovUnitMaterialManager_Texture::*get)(eUnitColor) const,
+void Apply(platform::GameObject* object, const MaterialPtr& (TovUnitMaterialManager_Texture::*get)(eUnitColor) const,
            eUnitColor color) {
     auto* manager = TovUnitMaterialManager_Texture::Instance;
     if (!object || !manager) return;
     auto* renderer = object->GetComponent<platform::MeshRenderer>();
     if (!renderer) return;
-    if (MaterialPtr material = (manager->*get)(color)) renderer->SetSharedMaterial(std::move(material));
+    if (const MaterialPtr& material = (manager->*get)(color)) renderer->SetSharedMaterial(material);
 }
 
 }  // namespace
 
-MaterialPtr TovUnitMaterialManager_Texture::GetMaterial(eUnitColor color) const { return Lookup(MainMaterials, color); }
+const MaterialPtr& TovUnitMaterialManager_Texture::GetMaterial(eUnitColor color) const { return Lookup(MainMaterials, color); }
 
-MaterialPtr TovUnitMaterialManager_Texture::GetMaterial_Gradient(eUnitColor color) const {
+const MaterialPtr& TovUnitMaterialManager_Texture::GetMaterial_Gradient(eUnitColor color) const {
     return Lookup(SubMaterial, color);
 }
 
-MaterialPtr TovUnitMaterialManager_Texture::GetMaterial_GradientMain(eUnitColor color) const {
+const MaterialPtr& TovUnitMaterialManager_Texture::GetMaterial_GradientMain(eUnitColor color) const {
     return Lookup(GradientMain, color);
 }
 

@@ -32,9 +32,9 @@ public:
     }
 
     // Table lookups; nullptr for a value outside 0 to 15 or an empty entry.
-    MaterialPtr GetMaterial(eUnitColor color) const;
-    MaterialPtr GetMaterial_Gradient(eUnitColor color) const;
-    MaterialPtr GetMaterial_GradientMain(eUnitColor color) const;
+    const MaterialPtr& GetMaterial(eUnitColor color) const;
+    const MaterialPtr& GetMaterial_Gradient(eUnitColor color) const;
+    const MaterialPtr& GetMaterial_GradientMain(eUnitColor color) const;
 
     // One copy of `base` per colour, its main colour the display colour.
     static MaterialTable MakeTintedTable(const platform::Material& base);

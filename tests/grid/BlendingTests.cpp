@@ -439,3 +439,59 @@ TEST_F(Blending, ASwapThatSatisfiesATargetBloomsItOnce) {
     Rebuild();
     EXPECT_EQ(BlockCompleteSounds(), 1);
 }
+
+// A rebuild writes only the tiles and lines that differ from what they show;
+// whatever changed them in between, afterwards they show the rules' layer.
+TEST_F(Blending, ARebuildAfterAnyChangeShowsTheWholeLayerAgain) {
+    struct Case {
+        const char* what;
+        void (*change)(TovGrid& grid, TovUnitManager& factory, TovUnitColorRay& ray, TovUnit& spread);
+    };
+    const Case cases[] = {
+        {"nothing", [](TovGrid&, TovUnitManager&, TovUnitColorRay&, TovUnit&) {}},
+        {"one cell painted by hand",
+         [](TovGrid& g, TovUnitManager&, TovUnitColorRay&, TovUnit&) {
+             g.BlendingSystem->SetColorToBlendSystem({7, 7}, C::Blue, D::Left);
+         }},
+        {"the tiles reset", [](TovGrid& g, TovUnitManager&, TovUnitColorRay&, TovUnit&) { g.BlendingSystem->Reset(); }},
+        {"a ray's lines emptied", [](TovGrid&, TovUnitManager&, TovUnitColorRay& ray, TovUnit&) { ray.ResetRays(); }},
+        {"a line drawn elsewhere",
+         [](TovGrid&, TovUnitManager&, TovUnitColorRay& ray, TovUnit&) { ray.Rays[0]->ColorRays->points.assign(1, {}); }},
+        {"a unit removed", [](TovGrid&, TovUnitManager& f, TovUnitColorRay&, TovUnit& spread) { f.RemoveUnit(&spread); }},
+        {"a cell emptied", [](TovGrid& g, TovUnitManager&, TovUnitColorRay&, TovUnit&) { g.SetGrid({5, 2}, nullptr, true); }},
+        {"a unit turned", [](TovGrid&, TovUnitManager&, TovUnitColorRay& ray, TovUnit&) { ray.RotateToNextDirection(); }},
+        {"a unit recoloured", [](TovGrid&, TovUnitManager&, TovUnitColorRay&, TovUnit& spread) { spread.SetColor(C::Yellow); }},
+        {"two units swapped",
+         [](TovGrid& g, TovUnitManager&, TovUnitColorRay& ray, TovUnit& spread) { g.SwapUnit(&ray, &spread); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        factory->RemoveAllUnit();
+        TovUnitColorRay* ray = PlaceRay(1, 2, C::Red, D::Right);
+        TovUnit* spread = Create(5, 5, Spread(C::Green));
+        Create(5, 2, Mirror(D::Right));
+        Create(3, 5, Target(C::Green));
+        Rebuild();
+        c.change(*grid, *factory, *ray, *spread);
+        Rebuild();
+
+        const TovColorLayer layer = rules::Blend(grid->RulesBoard());
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const TovBlendingTile& tile = TileAt(x, y);
+                const TovLayerTile& cell = layer.Tile({x, y});
+                EXPECT_EQ(tile.Color, cell.Color) << x << "," << y;
+                EXPECT_EQ(tile.IsBlocked, cell.IsBlocked) << x << "," << y;
+                EXPECT_EQ(tile.ReflectDir, cell.ReflectDir) << x << "," << y;
+                for (size_t s = 0; s < 4; ++s) EXPECT_EQ(tile.EffectedColors[s].Color, cell.Slots[s]) << x << "," << y;
+            }
+        if (!ray->IsAlive()) continue;
+        for (const TovRayTrace& trace : layer.Rays) {
+            if (trace.source != ray->PosInGrid) continue;
+            const TovColorRay& line = *ray->Rays[static_cast<size_t>(trace.rayIndex)];
+            EXPECT_EQ(line.RayPosInGrid, trace.points) << "ray " << trace.rayIndex;
+            EXPECT_EQ(line.ColorRays->points.size(), trace.points.size()) << "ray " << trace.rayIndex;
+            EXPECT_TRUE(line.IsLineSetUp()) << "ray " << trace.rayIndex;
+        }
+    }
+}

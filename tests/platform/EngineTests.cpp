@@ -120,6 +120,34 @@ TEST(EngineObjects, DestroyingAComponentLeavesItsObject) {
     EXPECT_TRUE(Ref<GameObject>(object));
 }
 
+// GetComponent answers the first live component of the kind asked for,
+// however often it is asked and whatever was asked for before.
+TEST(EngineObjects, GetComponentFindsTheFirstLiveMatchAsComponentsComeAndGo) {
+    Journal journal;
+    HeadlessHost host;
+    GameObject* object = host.engine().CreateObject("o");
+    EXPECT_EQ(object->GetComponent<Probe>(), nullptr);
+    BoxCollider* box = object->AddComponent<BoxCollider>();
+    Probe* first = object->AddComponent<Probe>(journal, "first");
+    Probe* second = object->AddComponent<Probe>(journal, "second");
+    EXPECT_EQ(object->GetComponent<Probe>(), first);
+    EXPECT_EQ(object->GetComponent<Probe>(), first);
+    EXPECT_EQ(object->GetComponent<Collider>(), box);  // another kind, through its base
+    EXPECT_EQ(object->GetComponent<Probe>(), first);
+    EXPECT_EQ(object->GetComponent<Component>(), box);
+    host.engine().Destroy(first);
+    EXPECT_EQ(object->GetComponent<Probe>(), second);
+    host.Step();  // the destroyed component is released
+    EXPECT_EQ(object->GetComponent<Probe>(), second);
+    host.engine().Destroy(box);
+    EXPECT_EQ(object->GetComponent<Collider>(), nullptr);
+    EXPECT_EQ(object->GetComponent<Component>(), second);
+    host.engine().Destroy(second);
+    EXPECT_EQ(object->GetComponent<Probe>(), nullptr);
+    Probe* third = object->AddComponent<Probe>(journal, "third");
+    EXPECT_EQ(object->GetComponent<Probe>(), third);
+}
+
 TEST(EngineScenes, LoadingASceneKeepsOnlyObjectsMarkedToSurvive) {
     HeadlessHost host;
     Engine& engine = host.engine();
