@@ -93,6 +93,7 @@ void TovGameManager::LoadStage(std::function<void()> onLoadFinished) {
     auto completion = [self, onLoadFinished = std::move(onLoadFinished)] {
         if (!self) return;
         self->PrepareBoardForPlay();
+        if (self->InGameUI) self->InGameUI->OnStageLoaded();
         if (onLoadFinished) onLoadFinished();
         self->GameState = eGameState::Playing;
     };

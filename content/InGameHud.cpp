@@ -11,6 +11,7 @@
 #include "ui/TovUIOnOffButton.h"
 #include "ui/TovUIScreenButton.h"
 #include "ui/TovUIScreenLabel.h"
+#include "ui/TovUIStageNotes.h"
 
 namespace content {
 namespace {
@@ -83,9 +84,38 @@ TovUIOnOffButton* AddToggle(platform::GameObject& parent, const char* name, cons
     return toggle;
 }
 
+// The explanation card (in the bottom card's place, which the board keeps
+// clear of) and the problem card (in the middle of an empty board).
+void BuildStageNotes(TovUIInGame& ui) {
+    platform::GameObject& root = ui.gameObject();
+    auto* notes = AddObject(root, "StageNotes")->AddComponent<TovUIStageNotes>();
+    auto card = [&](const char* name, UiLayout layout, float captionTop, platform::Vector2 captionSize) {
+        auto* label = AddObject(notes->gameObject(), name)->AddComponent<TovUIScreenLabel>();
+        label->Layout = layout;
+        label->PanelColor = content::look::kCard;
+        label->CornerRadius = 26;
+        label->Caption = " ";  // the notes write their own
+        label->CaptionLayout = UiLayout::Anchored(UiAnchor::Top, {0, -captionTop}, captionSize);
+        label->CaptionFontSize = 18;
+        label->CaptionColor = content::look::kGold;
+        label->FontSize = 28;
+        label->Depth = 520;
+        label->gameObject().SetActive(false);
+        return label;
+    };
+    notes->ExplanationCard = card("ExplanationCard", BottomCardLayout(), 10, {820, 22});
+    notes->ExplanationCard->TextLayout = UiLayout::Stretched(16, 16, 8, 30);
+    notes->ProblemCard = card("ProblemCard", UiLayout::Centered({0, 0}, {900, 210}), 22, {860, 26});
+    notes->ProblemCard->CaptionFontSize = 24;
+    notes->ProblemCard->TextLayout = UiLayout::Stretched(36, 36, 24, 58);
+    notes->ProblemCard->WordWrap = true;
+    ui.StageNotes = notes;
+    ui.KeepBoardClearOf.emplace_back(notes->ExplanationCard.get());
+}
+
 }  // namespace
 
-UiLayout BottomCardLayout() { return UiLayout::Anchored(UiAnchor::Bottom, {0, 24}, {860, 64}); }
+UiLayout BottomCardLayout() { return UiLayout::Anchored(UiAnchor::Bottom, {0, 20}, {860, 84}); }
 
 void BuildInGameHud(TovUIInGame& ui) {
     platform::GameObject& root = ui.gameObject();
@@ -171,6 +201,9 @@ void BuildInGameHud(TovUIInGame& ui) {
     ui.PlatformButton = &AddButton(root, "PlatformButton", "Trophy", rowSlot(2), kAmber, kRound,
                                    [](TovUIInGame& u) { u.OnClickPlatform(); }, ui)
                              ->gameObject();
+    ui.HelpButton = &AddButton(root, "HelpButton", "Question", rowSlot(3), kGreen, kRound,
+                               [](TovUIInGame& u) { u.OnClickHelp(); }, ui)
+                         ->gameObject();
     // The colour-blind switch continues the ring's right column downwards.
     auto columnSlot = [&](int i) {
         const platform::Vector2 centre{hub.x, hub.y - kRing - static_cast<float>(i) * (kItem + 18)};
@@ -204,6 +237,8 @@ void BuildInGameHud(TovUIInGame& ui) {
         ui.KeepBoardClearOf.emplace_back(card);
         ui.KeepBoardClearOf.emplace_back(next);
     }
+
+    BuildStageNotes(ui);
 
     // Bottom-left: the build number, small and quiet.
     auto* build = AddObject(root, "BuildNumber")->AddComponent<TovUIScreenLabel>();

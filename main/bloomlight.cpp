@@ -199,7 +199,15 @@ int main(int argc, char** argv) {
         OpenPreferences(engine, options.prefsFile);
     }
 
-    options.settings.StageIndexMax = std::max(1, CountShippedStages(engine.application().streamingAssetsPath));
+    const int shippedStages = CountShippedStages(engine.application().streamingAssetsPath);
+    if (shippedStages == 0) {
+        // Without its stages the game can only say what is wrong (on screen
+        // too): the player's progress waits, untouched, for them to come back.
+        engine.prefs().RefuseWrites("the game's stages are missing, so the progress is left as it was");
+        engine.log().Error("No stages in " + engine.application().streamingAssetsPath +
+                           ": the progress is left as it was");
+    }
+    options.settings.StageIndexMax = std::max(1, shippedStages);
     // No store service on a desktop: achievements are kept by the game itself.
     options.settings.LocalAchievements = true;
     content::RegisterContent(engine, options.settings);

@@ -262,6 +262,14 @@ void DrawHintOff(const IconPen& p) {
     p.Stroke({p.P(-8.5f, -9), p.P(8.5f, 8)}, 2.4f);
 }
 
+// A question mark: help.
+void DrawHelp(const IconPen& p) {
+    p.list->PathArcTo(p.P(0, -3.2f), 4.6f * p.unit, kPi * 1.05f, kPi * 2.45f, 18);
+    p.list->PathLineTo(p.P(0, 2.6f));
+    p.list->PathStroke(p.col, 0, 2.6f * p.unit);
+    p.Dot(0, 7.4f, 1.8f);
+}
+
 const std::unordered_map<std::string, IconDraw>& IconTable() {
     static const std::unordered_map<std::string, IconDraw> table = {
         {"Menu", DrawMenu},          {"Menu_Open", DrawClose},      {"Close", DrawClose},
@@ -277,6 +285,7 @@ const std::unordered_map<std::string, IconDraw>& IconTable() {
         {"Trash", DrawTrash},        {"Camera", DrawCamera},
         {"ColorBlind_On", DrawShapes}, {"ColorBlind_Off", DrawShapesOff},
         {"Hint", DrawHint},          {"Hint_Busy", DrawHintBusy},  {"Hint_Off", DrawHintOff},
+        {"Question", DrawHelp},
     };
     return table;
 }

@@ -53,6 +53,7 @@ void TovUIInGame::Awake() {
     Show(UndoButton, false);
     Show(HintButton, false);
     Show(HintReason, false);
+    Show(HelpButton, false);
     Show(ExitButton, false);
     Show(PlatformButton, false);
     Show(AdButton, false);
@@ -86,6 +87,7 @@ void TovUIInGame::Initialize() {
 void TovUIInGame::SetStageIndex(int index) {
     StageIndexText = std::to_string(index);
     if (StageIndex) StageIndex->SetText(StageIndexText);
+    if (StageNotes) StageNotes->OnStageStart();
 }
 
 void TovUIInGame::SetBuildNumber(const std::string& buildNumber) {
@@ -105,6 +107,7 @@ void TovUIInGame::ShowMenuControls(bool isShow) {
     Show(UndoButton, isShow);
     Show(HintButton, isShow);
     RefreshHintButton();
+    Show(HelpButton, isShow);
 }
 
 void TovUIInGame::ShowMenuAndStageIndex(bool isShow) {
@@ -117,6 +120,7 @@ void TovUIInGame::ShowMenuAndStageIndex(bool isShow) {
     }
     Show(MenuButton, false);
     ShowArrows(false, false);
+    if (StageNotes) StageNotes->OnStageCleared();
 }
 
 void TovUIInGame::ShowArrows(bool isPrevMovable, bool isNextMovable) {
@@ -365,6 +369,17 @@ void TovUIInGame::OnStageLoadFailed() {
     // behind the curtain counts, whether it locked the menu (arrows, next
     // stage) or not (reload, a jump from the world map).
     if (m_IsStageChangeBehindCurtain) onStageMoveEnd();
+    if (StageNotes && GameManager) StageNotes->OnStageLoadFailed(GameManager->StageIndexNow);
+}
+
+void TovUIInGame::OnStageLoaded() {
+    if (StageNotes && GameManager) StageNotes->OnStageLoaded(GameManager->StageIndexNow);
+}
+
+void TovUIInGame::OnClickHelp() {
+    PlayClick();
+    OpenMenu(false);  // the board, and the card over it
+    if (StageNotes) StageNotes->ShowHelp();
 }
 
 void TovUIInGame::onStageMoveEnd() {

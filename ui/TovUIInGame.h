@@ -26,6 +26,7 @@
 #include "ui/TovUIOnOffButton.h"
 #include "ui/TovUIScreenButton.h"
 #include "ui/TovUIScreenLabel.h"
+#include "ui/TovUIStageNotes.h"
 #include "ui/TovWorldMap.h"
 
 class TovGameManager;
@@ -61,6 +62,10 @@ public:
     platform::Ref<platform::GameObject> PlatformButton;
     platform::Ref<platform::GameObject> WorldMapCall;
     platform::Ref<platform::GameObject> UndoButton;
+    // Shows the explanations of the blocks on the board again.
+    platform::Ref<platform::GameObject> HelpButton;
+    // The explanation and problem cards over the board.
+    platform::Ref<TovUIStageNotes> StageNotes;
     // Takes the last move back (the play input's undo), wired by the scene.
     std::function<void()> UndoMove;
     // The hint: its button shows whether a hint can be given now ("Hint"),
@@ -142,8 +147,12 @@ public:
     void SetClearResult(int moves, std::optional<int> best);
     static std::string ClearResultText(int moves, std::optional<int> best);
     void OnClickNextStage();
-    // The stage being loaded could not be read: lifts the curtain if it is down.
+    // The stage being loaded could not be read: lifts the curtain if it is
+    // down, and says so on screen.
     void OnStageLoadFailed();
+    // The stage is on the board (by the game manager).
+    void OnStageLoaded();
+    void OnClickHelp();
 
     // Stage changes behind the curtain.
     void FadeOut(std::function<void()> callback);

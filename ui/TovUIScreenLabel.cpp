@@ -7,6 +7,11 @@ void TovUIScreenLabel::SetText(const std::string& text) {
     if (Label) Label->text = text;
 }
 
+void TovUIScreenLabel::SetCaption(const std::string& caption) {
+    Caption = caption;
+    if (CaptionLabel) CaptionLabel->text = caption;
+}
+
 platform::Ref<platform::UiWidget> TovUIScreenLabel::CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) {
     const std::string& name = gameObject().name;
     if (PanelColor.a > 0) {
@@ -28,6 +33,7 @@ platform::Ref<platform::UiWidget> TovUIScreenLabel::CreateWidget(platform::UiRoo
     Label->fontSize = FontSize;
     Label->color = TextColor;
     Label->alignment = Alignment;
+    Label->wordWrap = WordWrap;
     if (!Caption.empty()) {
         CaptionLabel = ui.Create<platform::UiLabel>(name + "Caption", Panel.get());
         CaptionLabel->layout = CaptionLayout;

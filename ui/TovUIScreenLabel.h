@@ -30,6 +30,7 @@ public:
     float CaptionFontSize = 18;
     platform::Color CaptionColor{1, 1, 1, 0.75f};
     int Depth = 0;
+    bool WordWrap = false;  // long text runs on over several lines
 
     platform::Ref<platform::UiWidget> Panel;  // the panel sprite, or a bare container
     platform::Ref<platform::UiLabel> Label;
@@ -37,6 +38,8 @@ public:
 
     const std::string& text() const { return m_text; }
     void SetText(const std::string& text);
+    // Changes the caption of a label made with one.
+    void SetCaption(const std::string& caption);
 
 protected:
     platform::Ref<platform::UiWidget> CreateWidget(platform::UiRoot& ui, platform::UiWidget* parent) override;
