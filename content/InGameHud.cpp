@@ -160,6 +160,11 @@ void BuildInGameHud(TovUIInGame& ui) {
     reason->FontSize = 15;
     reason->Depth = kHudDepth;
     ui.HintReason = reason;
+    // Then help: the explanations of the blocks on the board.
+    ui.HelpButton = &AddButton(root, "HelpButton", "Question", besideBadge(2), kGreen, 31,
+                               [](TovUIInGame& u) { u.OnClickHelp(); }, ui)
+                         ->gameObject();
+    ui.KeepBoardClearOf.emplace_back(ui.HelpButton->GetComponent<TovUIScreenButton>());
 
     // Top-right: the menu button, and the menu's column under it.
     constexpr float kMenuSize = 84;
@@ -201,9 +206,6 @@ void BuildInGameHud(TovUIInGame& ui) {
     ui.PlatformButton = &AddButton(root, "PlatformButton", "Trophy", rowSlot(2), kAmber, kRound,
                                    [](TovUIInGame& u) { u.OnClickPlatform(); }, ui)
                              ->gameObject();
-    ui.HelpButton = &AddButton(root, "HelpButton", "Question", rowSlot(3), kGreen, kRound,
-                               [](TovUIInGame& u) { u.OnClickHelp(); }, ui)
-                         ->gameObject();
     // The colour-blind switch continues the ring's right column downwards.
     auto columnSlot = [&](int i) {
         const platform::Vector2 centre{hub.x, hub.y - kRing - static_cast<float>(i) * (kItem + 18)};

@@ -504,7 +504,8 @@ TEST_F(PlayStageOne, TheSolutionRecoloursTheBoardBloomsTheTargetsAndLeadsToStage
 
     // Cleared: every target in bloom, the board as the twin has it, and the
     // invitation below the board.
-    const int captionBefore = WhitePixels(*shot, caption);
+    // (The first stage's explanation stood there until the first tap.)
+    const int captionBefore = WhitePixels(lastMove, caption);
     EXPECT_LT(captionBefore, 100) << "text where the invitation will be";
     // A flower: its stem's green, its petals' colour round the head, and the
     // head's box no longer as it was before the last move (the floor behind a

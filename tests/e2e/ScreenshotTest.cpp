@@ -74,8 +74,9 @@ TEST(EndToEnd, ReleaseBuildShowsNoLogAndBadFlagsExitWithUsage) {
     ASSERT_EQ(e2e::RunGame("--no-intro --frames 30 --screenshot " + shot.string()), 0);
     const e2e::Image image = e2e::LoadPng(shot);
     ASSERT_EQ(image.width, 1280);
-    // Bottom-left corner: below and left of the board only background, no text.
-    EXPECT_LT(Busyness(image, 0, image.height - 60, 300, image.height), 0.05f);
+    // Bottom-left corner: below and left of the board only background, no
+    // text (the first stage's explanation card starts further right).
+    EXPECT_LT(Busyness(image, 0, image.height - 60, 200, image.height), 0.05f);
 
     EXPECT_EQ(e2e::RunGame("--no-such-flag"), 2);
     EXPECT_EQ(e2e::RunGame("--help"), 0);
