@@ -30,7 +30,7 @@ std::shared_ptr<platform::Texture> WideFrameTexture() {
                 // Distance outside a rounded square of half-size 0.36 (corner radius 0.1).
                 const float dx = std::max(std::abs(u) - 0.26f, 0.f), dy = std::max(std::abs(v) - 0.26f, 0.f);
                 const float d = std::sqrt(dx * dx + dy * dy) - 0.1f;
-                const float ring = std::clamp(1 - std::abs(d - 0.04f) / 0.09f, 0.f, 1.f);
+                const float ring = std::clamp(1 - std::abs(d - 0.05f) / 0.12f, 0.f, 1.f);
                 uint8_t* p = &t->rgba[(static_cast<size_t>(y) * kSize + x) * 4];
                 p[0] = p[1] = p[2] = 255;
                 p[3] = static_cast<uint8_t>(255 * ring * ring * (3 - 2 * ring) + 0.5f);
@@ -52,7 +52,7 @@ std::shared_ptr<platform::Material> FrameMaterial(const char* name, platform::Co
 
 // Bright enough on the pale tiles and on painted ones alike.
 const std::shared_ptr<platform::Material>& HoverFrameMaterial() {
-    static auto m = FrameMaterial("HoverFrame", {1.0f, 0.82f, 0.25f, 1}, platform::BlendMode::Transparent);
+    static auto m = FrameMaterial("HoverFrame", {1.0f, 0.84f, 0.28f, 1}, platform::BlendMode::Transparent);
     return m;
 }
 const std::shared_ptr<platform::Material>& RefusalFrameMaterial() {
@@ -114,7 +114,7 @@ void AddPlayFeedback(platform::Engine& engine, platform::GameObject* root, platf
     auto plane = platform::Primitives::Plane(1.0f);
     // Over the ghost frame and a fixed block's plinth, so the whole ring shows round the block.
     platform::GameObject* hoverFrame = AddPiece(engine, "HoverFrame", root, plane, HoverFrameMaterial(), {0, 0.085f, 0},
-                                      {1.28f, 1, 1.28f});
+                                      {1.3f, 1, 1.3f});
     hoverFrame->SetActive(false);
     platform::GameObject* refusalFrame = AddPiece(engine, "RefusalFrame", root, plane, RefusalFrameMaterial(),
                                         {0, 0.09f, 0}, {1.28f, 1, 1.28f});

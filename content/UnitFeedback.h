@@ -16,7 +16,7 @@ namespace content {
 class HoverGlow : public platform::Component {
 public:
     static constexpr float kSeconds = 0.1f;  // to light up fully, or to go out
-    static constexpr float kLift = 0.06f;
+    static constexpr float kLift = 0.08f;
 
     platform::Ref<platform::Animator> animator;  // the object's own, when left empty
     platform::Ref<platform::GameObject> pivot;   // lifted

@@ -32,8 +32,8 @@ std::shared_ptr<platform::Texture> BendTexture() {
                 const float u = (x + 0.5f) / kSize, v = 1 - (row + 0.5f) / kSize;  // the first row is the top
                 const float r = std::min(std::hypot(u - 1, v - 1), std::hypot(u, v));
                 const float band = std::abs(r - 0.5f);
-                const float core = 1 - Smooth(0.035f, 0.05f, band);   // the bright elbow
-                const float rim = 1 - Smooth(0.06f, 0.085f, band);    // a dark edge so it reads on light blue
+                const float core = 1 - Smooth(0.06f, 0.08f, band);    // the bright elbow
+                const float rim = 1 - Smooth(0.1f, 0.13f, band);      // a dark edge so it reads on light blue
                 // The pane itself: a thin white line along the cut.
                 const float pane = 1 - Smooth(0.018f, 0.03f, std::abs(u + v - 1) / std::sqrt(2.f));
                 float rgb[3] = {0.12f, 0.1f, 0.2f};
