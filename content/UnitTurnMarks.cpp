@@ -61,10 +61,11 @@ void TurnSwing::Update() {
 void AddTurnMarks(platform::Engine& engine, platform::GameObject* root, platform::GameObject* visual) {
     // Bold arrows round the block's foot, on a dark band so they show on any tile.
     platform::GameObject* ring = AddPivot(engine, "TurnRing", root);
-    AddPiece(engine, "Band", ring, platform::Primitives::Torus(0.45f, 0.065f, 40, 8), LookMaterial(UnitLook::Turntable),
-             {0, 0.05f, 0}, {1, 0.35f, 1});
-    AddPiece(engine, "Arrows", ring, platform::Primitives::Plane(1.25f), LookMaterial(UnitLook::TurnArrows),
-             {0, 0.078f, 0});
+    // Outside the plinth (0.47 from the middle), where the block does not hide it.
+    AddPiece(engine, "Band", ring, platform::Primitives::Torus(0.56f, 0.075f, 40, 8), LookMaterial(UnitLook::Turntable),
+             {0, 0.03f, 0}, {1, 0.4f, 1});
+    AddPiece(engine, "Arrows", ring, platform::Primitives::Plane(1.56f), LookMaterial(UnitLook::TurnArrows),
+             {0, 0.064f, 0});
     ring->SetActive(false);
     root->AddComponent<TurnRingMark>()->ring = ring;
     root->AddComponent<TurnSwing>()->visual = visual;
