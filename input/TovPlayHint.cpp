@@ -47,6 +47,7 @@ void TovPlayHint::ForgetStage() {
     m_HavePlan = false;
     m_Plan.clear();
     m_Unavailable.clear();
+    m_LastSearched = {};
 }
 
 void TovPlayHint::FollowSearches() {
@@ -109,6 +110,7 @@ std::optional<TovMove> TovPlayHint::KnownNextMove(const TovRulesBoard& board) co
 
 void TovPlayHint::StartSearch(const TovRulesBoard& board) {
     engine().log().Info("Hint : searching from the board in play");
+    m_LastSearched = board;
     m_Search = TovSolveTask::Start(board, SearchOptions);
 }
 
@@ -131,12 +133,22 @@ void TovPlayHint::Ask() {
         ShowSteps(*next, m_Wanted);
         return;
     }
-    const bool known = m_HavePlan && [&] {  // the board is the plan's last: clear already
-        TovRulesBoard end = m_PlanBoard;
-        for (const TovMove& move : m_Plan) rules::ApplyMove(end, move);
-        return end == board;
-    }();
-    if (!known && !(m_Search && m_Search->Board() == board)) StartSearch(board);
+    SearchIfUnknown(board);
+}
+
+bool TovPlayHint::PlanEndsAt(const TovRulesBoard& board) const {
+    if (!m_HavePlan) return false;
+    TovRulesBoard end = m_PlanBoard;
+    for (const TovMove& move : m_Plan) rules::ApplyMove(end, move);
+    return end == board;
+}
+
+void TovPlayHint::SearchIfUnknown(const TovRulesBoard& board) {
+    if (!m_Unavailable.empty() || KnownNextMove(board) || PlanEndsAt(board)) return;
+    // One search at a time: a newer ask waits for the running one (Update starts its own
+    // then), so quick asks between moves never pile searches up.
+    if (m_Search || board == m_LastSearched) return;
+    StartSearch(board);
 }
 
 void TovPlayHint::Update() {
@@ -149,8 +161,11 @@ void TovPlayHint::Update() {
         m_Wanted = 0;
         return;
     }
-    if (m_Shown < m_Wanted && InPlay())
-        if (const std::optional<TovMove> next = KnownNextMove(m_AskedBoard)) ShowSteps(*next, m_Wanted);
+    if (m_Shown >= m_Wanted || !InPlay()) return;
+    if (const std::optional<TovMove> next = KnownNextMove(m_AskedBoard))
+        ShowSteps(*next, m_Wanted);
+    else
+        SearchIfUnknown(m_AskedBoard);
 }
 
 TovPlayHint::eStatus TovPlayHint::Status() const {

@@ -8,7 +8,8 @@
 // the game starts at every stage load is taken over when it is for the board
 // in play; after that the hint keeps the solution it knows and follows it
 // while the player plays its moves, and searches again from the board as it
-// stands only when asked after the player went another way. A stage whose
+// stands only when asked after the player went another way (one search at a
+// time: an ask during a search waits for it to end). A stage whose
 // search ran out of states offers no hint until another stage is loaded.
 //
 // The marks' looks are the scene's (BuildMark); this class only decides
@@ -89,6 +90,10 @@ private:
     // The next move of the known solution from `board`, when `board` lies on its way.
     std::optional<TovMove> KnownNextMove(const TovRulesBoard& board) const;
     void StartSearch(const TovRulesBoard& board);
+    // Whether the known solution ends at `board` (it is clear already).
+    bool PlanEndsAt(const TovRulesBoard& board) const;
+    // Starts a search from `board` unless its next move is known or a search is running.
+    void SearchIfUnknown(const TovRulesBoard& board);
     void ShowSteps(const TovMove& move, int steps);
     void AddMark(TovPoint2D cell, eMark kind);
     void ClearMarks();
@@ -96,6 +101,7 @@ private:
 
     std::shared_ptr<TovSolveTask> m_AdoptedLoadSearch;  // the load search last taken over
     std::shared_ptr<TovSolveTask> m_Search;            // the search whose answer is awaited
+    TovRulesBoard m_LastSearched;                      // the board of the last search started here
     // A shortest solution from m_PlanBoard, once known.
     TovRulesBoard m_PlanBoard;
     std::vector<TovMove> m_Plan;

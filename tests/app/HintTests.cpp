@@ -274,6 +274,46 @@ TEST_F(Hint, TheMenuButtonAsksAndShowsWhenItIsBusy) {
     EXPECT_EQ(ui->HintButton->Button->spriteName, "Hint");
 }
 
+// Asks between quick moves never run two of the hint's searches at once: a
+// newer ask waits for the running search, and its own answer still comes.
+TEST_F(Hint, AsksBetweenQuickMovesRunOneSearchAtATime) {
+    StartShipped({60});
+    hint->LoadSearch = [] { return std::shared_ptr<TovSolveTask>(); };  // nothing known: every ask searches
+    host.Step();
+    std::shared_ptr<TovSolveTask> previous;
+    auto watch = [&] {
+        const std::shared_ptr<TovSolveTask>& now = hint->PendingSearch();
+        if (now && now != previous) {
+            EXPECT_TRUE(!previous || previous->IsDone()) << "a second search started while one was running";
+            previous = now;
+        }
+    };
+    for (int round = 0; round < 4; ++round) {
+        hint->Ask();
+        watch();
+        const std::vector<TovMove> moves = rules::LegalMoves(grid->RulesBoard());
+        ASSERT_FALSE(moves.empty());
+        Play(moves[static_cast<size_t>(round) % moves.size()]);  // on before the answer
+        watch();
+        if (gm->GameState != eGameState::Playing) return;
+    }
+    hint->Ask();
+    watch();
+    for (int i = 0; i < 6 && hint->ShownSteps() == 0; ++i) {
+        if (hint->PendingSearch()) {
+            ASSERT_TRUE(hint->PendingSearch()->WaitFor(30));
+        }
+        host.Step();
+        watch();
+    }
+    ASSERT_EQ(hint->ShownSteps(), 1) << "the last ask got no answer";
+    TovRulesBoard after = grid->RulesBoard();
+    const std::optional<int> optimum = Optimum(after);
+    ASSERT_TRUE(optimum);
+    rules::ApplyMove(after, *hint->MarkedMove());
+    EXPECT_EQ(Optimum(after), *optimum - 1);
+}
+
 // Following the hints clears a shipped stage in the fewest moves left, from
 // its start and after a detour of the player's.
 TEST_F(Hint, FollowingTheHintsClearsInTheFewestMovesLeft) {
