@@ -75,11 +75,26 @@ std::string DeviceIdentifier() {
     return hex.str();
 }
 
-void OpenPreferences(platform::Engine& engine, const std::string& prefsFile) {
+fs::path PreferencesFile(platform::Engine& engine, const std::string& prefsFile) {
     std::string fallback;
     const fs::path file =
         prefsFile.empty() ? platform::Preferences::DefaultFolder(&fallback) / "prefs" : fs::path(prefsFile);
     if (!fallback.empty()) engine.log().Warning(fallback);
+    return file;
+}
+
+// An author's stage is played with the player's own switches (sound, music,
+// colour-blind mode), read from the preferences into the store in memory;
+// the file itself is neither bound nor written.
+void ReadPlayerSettings(platform::Engine& engine, const std::string& prefsFile) {
+    platform::Preferences stored;
+    if (stored.Open(PreferencesFile(engine, prefsFile)) == platform::Preferences::LoadResult::Missing) return;
+    for (const char* key : {player_settings::kSoundOnKey, player_settings::kMusicOnKey, player_settings::kColorBlindKey})
+        if (stored.HasKey(key)) engine.prefs().SetInt(key, stored.GetInt(key));
+}
+
+void OpenPreferences(platform::Engine& engine, const std::string& prefsFile) {
+    const fs::path file = PreferencesFile(engine, prefsFile);
     platform::Preferences& prefs = engine.prefs();
     std::string error;
     if (prefs.Open(file, &error) != platform::Preferences::LoadResult::Damaged) return;
@@ -194,6 +209,7 @@ int main(int argc, char** argv) {
         }
         engine.application().streamingAssetsPath = oneStage.path().string();
         options.noIntro = true;
+        ReadPlayerSettings(engine, options.prefsFile);
     } else {
         // Addresses open through the desktop back-end's opener (no shell, no zombie).
         OpenPreferences(engine, options.prefsFile);

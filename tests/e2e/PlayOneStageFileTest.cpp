@@ -1,5 +1,6 @@
-// `bloomlight --stage FILE`: an author plays one stage file straight away;
-// the player's preferences stay as they were, and a file the game cannot
+// `bloomlight --stage FILE`: an author plays one stage file straight away,
+// with the player's own switches (colour-blind mode here); the player's
+// preferences stay as they were, and a file the game cannot
 // play is refused with a message naming it, before any window opens.
 #ifdef BLOOMLIGHT_GAME_BINARY
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "platform/Preferences.h"
 #include "tests/app/GameFlowFixture.h"
 #include "tests/e2e/GameRunner.h"
+#include "tests/e2e/PixelColours.h"
+#include "ui/TovPlayerSettings.h"
 
 namespace {
 
@@ -30,10 +33,13 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        // A player's progress that must come through untouched.
+        // A player's progress that must come through untouched, and a switch the stage is played with.
         prefs = scratch / "prefs";
         ASSERT_TRUE(platform::WriteFileAtomically(
-            prefs, platform::Preferences::Serialize({{"IsStageDataExist", 1}, {"Stage_1_IsClear", 0}, {"LastStageIndex", 7}})));
+            prefs, platform::Preferences::Serialize({{"IsStageDataExist", 1},
+                                                     {"Stage_1_IsClear", 0},
+                                                     {"LastStageIndex", 7},
+                                                     {player_settings::kColorBlindKey, 1}})));
         prefsBefore = ReadText(prefs);
     }
     int Run(const fs::path& stage, const std::string& extra = "") {
@@ -59,7 +65,13 @@ TEST_F(PlayOneStageFile, PlaysTheFileAtOnceAndLeavesTheProgressAlone) {
     EXPECT_NE(log.find("Stage_1.tvp"), std::string::npos) << "the stage is loaded as the only stage:\n" << log;
     EXPECT_EQ(log.find("LogoScene"), std::string::npos) << "no intro before an author's stage";
     EXPECT_EQ(ReadText(prefs), prefsBefore);
-    EXPECT_GT(e2e::LoadPng(shot).width, 0);
+    const e2e::Image picture = e2e::LoadPng(shot);
+    ASSERT_GT(picture.width, 0);
+    // The player's colour-blind mode holds for the author's stage too: its painted cells carry symbols.
+    long ink = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) ink += e2e::IsSymbolInk(picture, x, y);
+    EXPECT_GT(ink, 1000) << "no colour symbols drawn";
     // The private copy is gone with the game.
     for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_EQ(log.find(entry.path().filename().string() + "/Stage_1.tvp"), std::string::npos) << entry.path();
