@@ -78,6 +78,14 @@ int PixelsShowing(const e2e::Image& image, const platform::Rect& r, const platfo
     return n;
 }
 
+int DarkPixels(const e2e::Image& image, const platform::Rect& r) {
+    int n = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(image.height, int(r.yMax())); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(image.width, int(r.xMax())); ++x)
+            n += e2e::PixelHsv(image.At(x, y)).value < 0.35f;
+    return n;
+}
+
 int WhitePixels(const e2e::Image& image, const platform::Rect& r) {
     int n = 0;
     for (int y = std::max(0, int(r.y)); y < std::min(image.height, int(r.yMax())); ++y)
@@ -97,6 +105,7 @@ struct Script {
     platform::Rect clearCard;
     std::string clearText;
     Point next;
+    platform::Rect nextCaption;  // "Touch to next stage"
     Point worldMap;
     platform::Rect star;       // stage 1's best-moves star on the map
     platform::Rect starBesideNone;  // the same corner of stage 2's button, which has none
@@ -228,7 +237,8 @@ Script PlayInTwin(int width, int height) {
     auto* touch = twin.ui->TouchToNextStage ? twin.ui->TouchToNextStage->GetComponent<TovUIScreenButton>() : nullptr;
     EXPECT_TRUE(touch && touch->CaptionLabel);
     if (!touch || !touch->CaptionLabel) return s;
-    s.next = Centre(touch->CaptionLabel->screenRect());
+    s.nextCaption = touch->CaptionLabel->screenRect();
+    s.next = Centre(s.nextCaption);
     twin.Tap(s.next);
     twin.host.RunFor(3);
     EXPECT_EQ(twin.gm->StageIndexNow, 2);
@@ -316,12 +326,15 @@ TEST_P(HintPlay, TwoAsksShowTheMoveThatClearsInTheFewestMovesAndTheMapStarsTheSt
         ASSERT_TRUE(screen.Tap(tap.x, tap.y, xlog));
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
-    shot = WaitForPicture(10, [&](const e2e::Image& i) { return WhitePixels(i, s.clearCard) > 80; }, &met);
+    // The invitation comes after the clear's wait; by then the card stands where the badge was.
+    const int captionArea = int(s.nextCaption.width * s.nextCaption.height);
+    shot = WaitForPicture(10, [&](const e2e::Image& i) { return WhitePixels(i, s.nextCaption) > captionArea / 60; }, &met);
     ASSERT_TRUE(shot);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the flowers open
-    if (auto later = screen.Capture()) shot = later;
     e2e::SavePng(*shot, artefacts / "hint-3-cleared.png");
-    ASSERT_TRUE(met) << "no clear card (\"" << s.clearText << "\")\n" << GameLog();
+    ASSERT_TRUE(met) << "no invitation to the next stage\n" << GameLog();
+    // The card: its dark panel with the white writing of "1 move / the best" on it.
+    EXPECT_GT(WhitePixels(*shot, s.clearCard), 80) << "no writing on the clear card (\"" << s.clearText << "\")";
+    EXPECT_GT(DarkPixels(*shot, s.clearCard), int(s.clearCard.width * s.clearCard.height) / 3) << "no clear card";
     for (const Point& a : s.arrows) EXPECT_FALSE(ShowsHintArrow(*shot, a, s.arrowRadius)) << "an arrow after the move";
 
     // On to stage 2 (the menu stays open), then the world map: stage 1 starred.
