@@ -104,8 +104,9 @@ void RefusalShake::Update() {
     // Three swings, dying out; exactly still at the end.
     m_degrees = t >= 1 ? 0.f : kDegrees * std::sin(3 * kPi * t) * (1 - t);
     if (pivot) pivot->transform().localRotation = platform::Quaternion::Euler(0, m_degrees, 0);
-    ShowFrame(frame.get(), RefusalFrameMaterial(), t >= 1 ? 0.f : 1 - t * t);
-    if (t >= 1) m_elapsed = -1;
+    const float f = std::min(m_elapsed / kFrameSeconds, 1.f);
+    ShowFrame(frame.get(), RefusalFrameMaterial(), f >= 1 ? 0.f : 1 - f * f);
+    if (t >= 1 && f >= 1) m_elapsed = -1;
 }
 
 // ---------------------------------------------------------------- building

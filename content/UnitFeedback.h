@@ -33,10 +33,12 @@ private:
 };
 
 // "Refuse" (trigger): the block shakes its head (a few quick turns about the
-// vertical axis that die out over kSeconds) over a red frame that fades with it.
+// vertical axis that die out over kSeconds) over a red frame that fades a
+// little after it (kFrameSeconds).
 class RefusalShake : public platform::Component {
 public:
     static constexpr float kSeconds = 0.22f;
+    static constexpr float kFrameSeconds = 0.35f;
     static constexpr float kDegrees = 11.f;
 
     platform::Ref<platform::Animator> animator;

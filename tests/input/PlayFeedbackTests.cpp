@@ -229,8 +229,9 @@ TEST_F(PlayFeedback, ARefusedTapShakesTheBlockBrieflyAndMovesLeaveNone) {
             EXPECT_TRUE(unit->gameObject().FindChild("RefusalFrame")->activeSelf()) << "with its red frame";
         }
         host.RunFor(content::RefusalShake::kSeconds + 0.05);
-        EXPECT_FALSE(shake->isShaking());
         EXPECT_LT(PivotYaw(unit), 1e-3f) << "and ends still";
+        host.RunFor(content::RefusalShake::kFrameSeconds - content::RefusalShake::kSeconds);
+        EXPECT_FALSE(shake->isShaking());
         EXPECT_FALSE(unit->gameObject().FindChild("RefusalFrame")->activeSelf());
         if (c.holdX >= 0) {
             EXPECT_GT(host.audio().played().size(), soundsBefore) << "the sound stays as well";
