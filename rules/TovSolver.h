@@ -1,17 +1,22 @@
 #pragma once
-// The solver: the fewest moves that clear a board, by breadth-first search
-// over the moves the play rules allow, on the rules core alone.
+// The solver: the fewest moves that clear a board, over the moves the play
+// rules allow, on the rules core alone.
 //
 // It is made fast by what a board's moves cannot change: swaps only permute
 // the movable blocks over the cells they stand on, and a turn only steps a
-// fixed block along its own short cycle of looks. So a state is one byte per
-// movable cell (which kind of block stands there) and one per turnable block
-// (where on its cycle it is), kept packed in one arena and found again by
-// hashing. Blocks the rules cannot tell apart share one kind, so swapping two
-// of them is no move at all and two swaps that give the same board are one
-// state. Breadth-first order makes the first clear found a shortest one.
-// Each level's successors are made and judged on worker threads; which
-// clear is reported does not depend on their number.
+// fixed block along its own short cycle of looks. No move touches another's
+// block, so moves commute and a board's distance is the swaps its
+// arrangement needs plus the turns its turnable blocks need. The search walks
+// the arrangements breadth first (one byte per movable cell, packed in one
+// arena and found again by hashing; blocks the rules cannot tell apart share
+// one kind, so two swaps that give the same board are one arrangement), and
+// for each total n = 0, 1, 2, ... judges every arrangement s swaps away with
+// every turn vector of n - s turns, with a judge that computes only what the
+// completion test reads (TovClearJudge). Subtrees where a target is left
+// unsatisfied by everything that can still reach it are cut; that never cuts
+// a clear, so the first total with a clear is the optimum, proven. The
+// arrangements of a level are shared out to worker threads; which clear is
+// reported does not depend on their number.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -30,7 +35,7 @@ struct TovSolverResult {
     // True when the search proved no shorter solution exists (a solution was found).
     bool optimal = false;
     std::vector<TovMove> solution;  // when solvable: clears the board when played in order
-    uint64_t states = 0;            // distinct states seen
+    uint64_t states = 0;            // boards judged, whole or in part
     double seconds = 0;
 };
 
