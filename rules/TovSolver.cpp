@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "rules/TovClearJudge.h"
@@ -325,7 +326,8 @@ public:
     // unsatisfied by the rest. `judged` counts the boards judged in part.
     uint64_t AliveMarks(uint64_t& judged) {
         judged = 0;
-        if (!cut_ || markVectors_ > 64) return ~uint64_t{0};
+        // With no turnable block this would only judge the board a second time.
+        if (!cut_ || markVectors_ > 64 || order_.empty()) return ~uint64_t{0};
         uint64_t alive = 0;
         std::vector<uint64_t> everywhere(words_);
         for (uint64_t m = 0; m < markVectors_; ++m) {
@@ -500,31 +502,27 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
     for (size_t i = 0; i < slotCount; ++i)
         for (size_t j = i + 1; j < slotCount; ++j) swaps.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j)});
 
-    // The arrangements one swap further than the last level; false when the
-    // table would outgrow the state limit.
-    auto arrangeNextLevel = [&]() -> bool {
-        std::vector<uint32_t> next;
-        std::vector<uint8_t> made(arrangementWidth);
-        for (uint32_t from : levels.back()) {
+    // Adds to `made` the new arrangements one swap from parents [at, at + count)
+    // of `parents`, and moves `at` on; false when the table would outgrow the state limit.
+    auto arrangeFrom = [&](const std::vector<uint32_t>& parents, size_t& at, size_t count, std::vector<uint32_t>& made) {
+        std::vector<uint8_t> next(arrangementWidth);
+        for (const size_t end = std::min(parents.size(), at + count); at < end; ++at) {
+            const uint32_t from = parents[at];
             for (const SlotSwap& swap : swaps) {
                 const uint8_t* s = arrangements.at(from);
                 const uint8_t ka = s[swap.a], kb = s[swap.b];
                 if (ka == kb) continue;  // the same kind of block: no change
                 if (!frame.kindPickable[ka] && !frame.kindPickable[kb]) continue;  // two stones
-                std::memcpy(made.data(), s, arrangementWidth);
-                std::swap(made[swap.a], made[swap.b]);
-                const auto [index, isNew] = arrangements.insert(made.data());
+                std::memcpy(next.data(), s, arrangementWidth);
+                std::swap(next[swap.a], next[swap.b]);
+                const auto [index, isNew] = arrangements.insert(next.data());
                 if (!isNew) continue;
                 parent.push_back(from);
                 via.push_back(swap);
-                next.push_back(index);
+                made.push_back(index);
             }
             if (arrangements.size() > options.maxStates) return false;
         }
-        if (next.empty())
-            allArranged = true;
-        else
-            levels.push_back(std::move(next));
         return true;
     };
 
@@ -562,7 +560,7 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
     // places of their mark-changing blocks; found once per arrangement, on all workers.
     std::vector<std::vector<uint32_t>> live;
     std::vector<std::vector<uint64_t>> liveMarks;
-    auto sortOut = [&](const std::vector<uint32_t>& level) {
+    auto sortOut = [&](const std::vector<uint32_t>& level, std::vector<uint32_t>& liveOut, std::vector<uint64_t>& marksOut) {
         std::vector<uint64_t> marks(level.size()), judged(level.size());
         std::atomic<size_t> next{0};
         OnWorkers(level.size() < 256 ? 1 : threads, [&](int w) {
@@ -572,13 +570,11 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
                 marks[i] = worker.AliveMarks(judged[i]);
             }
         });
-        live.emplace_back();
-        liveMarks.emplace_back();
         for (size_t i = 0; i < level.size(); ++i) {
             result.states += judged[i];
             if (marks[i] == 0) continue;
-            live.back().push_back(level[i]);
-            liveMarks.back().push_back(marks[i]);
+            liveOut.push_back(level[i]);
+            marksOut.push_back(marks[i]);
         }
     };
     // The start is judged already: it is searched with every place.
@@ -631,31 +627,56 @@ TovSolverResult Solve(const TovRulesBoard& board, const TovSolverOptions& option
         result.states = judged > UINT64_MAX - result.states ? UINT64_MAX : result.states + judged;
     };
 
-    for (int total = 1;; ++total) {
-        if (!allArranged && static_cast<int>(levels.size()) == total) {
-            if (!arrangeNextLevel()) return finish(TovSolverResult::eVerdict::Unknown);
-            if (!allArranged) sortOut(levels.back());
-        }
-        const int deepest = static_cast<int>(levels.size()) - 1;
-        if (allArranged && total > deepest + turns.Reach()) return finish(TovSolverResult::eVerdict::Unsolvable);
-        for (int s = std::max(0, total - turns.Reach()); s <= std::min(total, deepest); ++s) {
-            const int t = total - s;
-            const std::vector<uint32_t>& level = live[static_cast<size_t>(s)];
-            const std::vector<uint64_t>& marks = liveMarks[static_cast<size_t>(s)];
-            // Slices of about the same work, so the state limit is looked at often.
-            const size_t slice = static_cast<size_t>(std::max<uint64_t>(1, 65536 / std::max<uint64_t>(1, turns.Ways(t))));
-            for (size_t from = 0; from < level.size(); from += slice) {
-                if (result.states > options.maxStates) return finish(TovSolverResult::eVerdict::Unknown);
-                const size_t to = std::min(level.size(), from + slice);
-                const Clear clear = judgeSlice(level, marks, from, to, t);
-                addStates(clear.judged);
-                if (clear.position != SIZE_MAX) {
-                    answer(level[clear.position], clear.places);
-                    return finish(TovSolverResult::eVerdict::Solvable);
-                }
-                if (clear.over) return finish(TovSolverResult::eVerdict::Unknown);
+    // Judges live arrangements [begin, end) of a level with every turn vector of
+    // `t` turns, in slices of about the same work, so the state limit is looked
+    // at often. Returns the verdict when the search is over.
+    using Verdict = TovSolverResult::eVerdict;
+    auto judgeRange = [&](const std::vector<uint32_t>& level, const std::vector<uint64_t>& marks, size_t begin,
+                          size_t end, int t) -> std::optional<Verdict> {
+        const size_t slice = static_cast<size_t>(std::max<uint64_t>(1, 65536 / std::max<uint64_t>(1, turns.Ways(t))));
+        for (size_t from = begin; from < end; from += slice) {
+            if (result.states > options.maxStates) return Verdict::Unknown;
+            const size_t to = std::min(end, from + slice);
+            const Clear clear = judgeSlice(level, marks, from, to, t);
+            addStates(clear.judged);
+            if (clear.position != SIZE_MAX) {
+                answer(level[clear.position], clear.places);
+                return Verdict::Solvable;
             }
+            if (clear.over) return Verdict::Unknown;
         }
+        return std::nullopt;
+    };
+
+    for (int total = 1;; ++total) {
+        const int deepest = static_cast<int>(levels.size()) - 1;
+        if (allArranged && total > deepest + turns.Reach()) return finish(Verdict::Unsolvable);
+        // The levels made so far, each with the turns left of the total.
+        for (int s = std::max(0, total - turns.Reach()); s <= std::min(total, deepest); ++s)
+            if (auto verdict = judgeRange(live[static_cast<size_t>(s)], liveMarks[static_cast<size_t>(s)], 0,
+                                          live[static_cast<size_t>(s)].size(), total - s))
+                return finish(*verdict);
+        if (allArranged) continue;
+        // The next level, made a few parents at a time and judged as it comes
+        // (with no turns), so a clear early in it is found before the rest is made.
+        std::vector<uint32_t> level, liveLevel;
+        std::vector<uint64_t> liveMarksLevel;
+        const std::vector<uint32_t>& parents = levels.back();
+        for (size_t at = 0; at < parents.size();) {
+            std::vector<uint32_t> made;
+            if (!arrangeFrom(parents, at, 1024, made)) return finish(Verdict::Unknown);
+            level.insert(level.end(), made.begin(), made.end());
+            const size_t firstNew = liveLevel.size();
+            sortOut(made, liveLevel, liveMarksLevel);
+            if (auto verdict = judgeRange(liveLevel, liveMarksLevel, firstNew, liveLevel.size(), 0)) return finish(*verdict);
+        }
+        if (level.empty()) {
+            allArranged = true;
+            continue;
+        }
+        levels.push_back(std::move(level));
+        live.push_back(std::move(liveLevel));
+        liveMarks.push_back(std::move(liveMarksLevel));
     }
 }
 
