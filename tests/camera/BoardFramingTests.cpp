@@ -141,7 +141,7 @@ protected:
         view = object->GetComponent<platform::Camera>();
         ASSERT_NE(camera, nullptr);
         camera->FramedBoxes = [this] { return boxes; };
-        camera->KeepOutBoxes = [this] { return std::vector<Rect>{{0, 0, 200, 120}}; };
+        camera->KeepOutBoxes = [] { return std::vector<Rect>{{0, 0, 200, 120}}; };
         host.Step();
     }
     OrthoView OnScreen() const {
