@@ -241,7 +241,9 @@ void TraceRay(TovColorLayer& layer, TovPoint2D pos, eUnitDirection direction, eU
     }
 }
 
-eUnitColor BlendingColor(eUnitColor target, eUnitColor blend) {
+namespace {
+
+constexpr eUnitColor MixOf(eUnitColor target, eUnitColor blend) {
     if (target == C::None) return blend;
     if (target == blend) return target;
     auto mixIndex = [](C c) {
@@ -256,7 +258,7 @@ eUnitColor BlendingColor(eUnitColor target, eUnitColor blend) {
     };
     const int t = mixIndex(target), b = mixIndex(blend);
     if (t < 0 || b < 0) return target;  // no mixture defined: the colour already there stays
-    static constexpr C kMix[5][5] = {
+    constexpr C kMix[5][5] = {
         {C::Red, C::Orange, C::Yellow, C::Purple, C::Magenta},
         {C::Orange, C::Yellow, C::Lime, C::Green, C::Red},
         {C::Yellow, C::Lime, C::Green, C::Emerald, C::Blue},
@@ -266,14 +268,44 @@ eUnitColor BlendingColor(eUnitColor target, eUnitColor blend) {
     return kMix[t][b];
 }
 
+// Every pair of colour values, mixed ahead: painting a cell is one lookup.
+struct MixTable {
+    C mix[kUnitColorCount][kUnitColorCount];
+};
+constexpr MixTable kMixTable = [] {
+    MixTable table{};
+    for (int t = 0; t < kUnitColorCount; ++t)
+        for (int b = 0; b < kUnitColorCount; ++b) table.mix[t][b] = MixOf(static_cast<C>(t), static_cast<C>(b));
+    return table;
+}();
+
+}  // namespace
+
+eUnitColor BlendingColor(eUnitColor target, eUnitColor blend) {
+    const auto t = static_cast<uint32_t>(target), b = static_cast<uint32_t>(blend);
+    if (t < static_cast<uint32_t>(kUnitColorCount) && b < static_cast<uint32_t>(kUnitColorCount))
+        return kMixTable.mix[t][b];
+    return MixOf(target, blend);
+}
+
 void Blend(const TovRulesBoard& board, TovColorLayer& layer, bool recordRays) {
     if (layer.SizeX() != board.SizeX() || layer.SizeY() != board.SizeY())
         layer = TovColorLayer(board.SizeX(), board.SizeY());
     else
         layer.Reset();
+    // The units in scan order, found in one pass over the board for both
+    // passes (the list keeps its storage from rebuild to rebuild).
+    thread_local std::vector<TovPoint2D> units;
+    units.resize(static_cast<size_t>(board.SizeX()) * static_cast<size_t>(board.SizeY()));
+    size_t count = 0;
+    for (int32_t y = 0; y < board.SizeY(); ++y)
+        for (int32_t x = 0; x < board.SizeX(); ++x) {
+            units[count] = {x, y};
+            count += board.Cell({x, y}).UnitType != eUnitType::None;
+        }
     // Every block is in place before any colour moves.
-    ForEachUnit(board, [&](TovPoint2D p, const TovUnitInfo& info) { MarkCell(layer, p, info); });
-    ForEachUnit(board, [&](TovPoint2D p, const TovUnitInfo& info) { EmitFrom(layer, p, info, recordRays); });
+    for (size_t i = 0; i < count; ++i) MarkCell(layer, units[i], board.Cell(units[i]));
+    for (size_t i = 0; i < count; ++i) EmitFrom(layer, units[i], board.Cell(units[i]), recordRays);
 }
 
 TovColorLayer Blend(const TovRulesBoard& board, bool recordRays) {
