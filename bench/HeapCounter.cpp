@@ -1,5 +1,7 @@
 #include "bench/HeapCounter.h"
 
+#include "platform/SceneMemory.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -29,7 +31,9 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
 }
 }  // namespace
 
-long HeapAllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+// Scene objects and components take their blocks from the engine's own
+// lists rather than the heap; they count all the same.
+long HeapAllocationCount() { return g_allocations.load(std::memory_order_relaxed) + platform::SceneBlocksHandedOut(); }
 
 void* operator new(std::size_t size) {
     if (void* p = Allocate(size)) return p;

@@ -59,13 +59,16 @@ void Engine::Destroy(GameObject* object) {
 
 void Engine::DestroyTree(GameObject& object, bool withParent) {
     for (auto& component : object.m_components) DestroyComponentNow(*component);
-    // By index: an OnDestroy may still add children, and they go too.
+    // By index: an OnDestroy may still add children, and they go too. A
+    // child in the list is alive or was destroyed this frame (its memory
+    // stays until the frame ends), so its own flag answers.
     for (size_t i = 0; i < object.m_children.size(); ++i)
-        if (GameObject* child = object.m_children[i].get()) DestroyTree(*child, true);
+        if (GameObject* child = object.m_children[i].unchecked(); child && child->IsAlive()) DestroyTree(*child, true);
     // The parent's handle to this object reads empty from now on; the
     // parent's list and the object list drop their dead entries once, at
     // the end of the frame, so destroying many siblings stays linear.
-    if (GameObject* parent = object.parent(); parent && !withParent) m_parentsWithDeadChildren.emplace_back(parent);
+    if (GameObject* parent = object.m_parent.unchecked(); parent && parent->IsAlive() && !withParent)
+        m_parentsWithDeadChildren.emplace_back(parent);
     object.MarkDestroyed();
     ++m_deadObjectsInList;
 }
@@ -280,11 +283,15 @@ void Engine::ReleaseDestroyed() {
         if (parent) std::erase_if(parent->m_children, [](const Ref<GameObject>& c) { return !c; });
     m_parentsWithDeadChildren.clear();
     if (m_deadObjectsInList > 0) {
-        // One stable pass keeps the creation order of the living.
-        auto alive = std::stable_partition(m_objects.begin(), m_objects.end(),
-                                           [](const std::unique_ptr<GameObject>& o) { return o->IsAlive(); });
-        std::move(alive, m_objects.end(), std::back_inserter(m_deadObjects));
-        m_objects.erase(alive, m_objects.end());
+        // One pass keeps the creation order of the living; the dead list is
+        // sized first, so no large block is taken while thousands are released.
+        m_deadObjects.reserve(m_deadObjects.size() + m_deadObjectsInList);
+        size_t kept = 0;
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            if (!m_objects[i]->IsAlive()) m_deadObjects.push_back(std::move(m_objects[i]));
+            else if (kept++ != i) m_objects[kept - 1] = std::move(m_objects[i]);
+        }
+        m_objects.resize(kept);
         m_deadObjectsInList = 0;
     }
     m_deadComponents.clear();

@@ -116,7 +116,7 @@ public:
 private:
     struct RunningRoutine {
         const Component* owner;
-        std::weak_ptr<char> ownerToken;
+        LifeWatch ownerToken;
         Routine::Handle handle;
     };
 
