@@ -184,7 +184,7 @@ void TovCamera::CheckWindowSize() {
 }
 
 void TovCamera::FrameInGameView(platform::Camera& camera) {
-    if (!camera.orthographic || !FramedBoxes) return;
+    if (!camera.orthographic || !FramedBoxes || !(camera.orthographicSize > 0)) return;
     const platform::Screen& screen = engine().screen();
     const auto width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
     if (width < 1 || height < 1) return;

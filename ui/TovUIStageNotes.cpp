@@ -97,6 +97,7 @@ TovUIStageNotes::Problem TovUIStageNotes::NothingToSolve(int stageIndex) {
 
 void TovUIStageNotes::OnStageStart() {
     m_queue.clear();
+    m_queueLength = 0;
     Show(ExplanationCard, false);
     Show(ProblemCard, false);
 }
@@ -108,6 +109,7 @@ void TovUIStageNotes::OnStageLoaded(int stageIndex) {
         return;
     }
     m_queue.clear();
+    m_queueLength = 0;
     for (const Lesson* lesson : LessonsFor(units))
         if (!IsSeen(*lesson)) {
             m_queue.push_back(lesson);  // one new thing at a time
@@ -126,12 +128,14 @@ void TovUIStageNotes::OnStageLoadFailed(int stageIndex) {
 
 void TovUIStageNotes::OnStageCleared() {
     m_queue.clear();
+    m_queueLength = 0;
     Show(ExplanationCard, false);
 }
 
 void TovUIStageNotes::ShowHelp() {
     if (IsProblemShown()) return;  // nothing on the board to explain
     m_queue = LessonsFor(UnitsOnBoard());
+    m_queueLength = m_queue.size();
     ShowQueueFront();
 }
 
@@ -179,19 +183,25 @@ void TovUIStageNotes::MarkSeen(const Lesson& lesson) {
 }
 
 void TovUIStageNotes::ShowQueueFront() {
+    if (m_queue.empty()) m_queueLength = 0;
     if (m_queue.empty() || !ExplanationCard) {
         Show(ExplanationCard, false);
         return;
     }
     const Lesson& lesson = *m_queue.front();
     ExplanationCard->SetText(lesson.text);
-    ExplanationCard->SetCaption(lesson.title);
+    std::string caption = lesson.title;
+    m_queueLength = std::max(m_queueLength, m_queue.size());
+    if (m_queueLength > 1)
+        caption += "  \u00b7  " + std::to_string(m_queueLength - m_queue.size() + 1) + " OF " + std::to_string(m_queueLength);
+    ExplanationCard->SetCaption(caption);
     Show(ExplanationCard, true);
     m_justShown = true;
 }
 
 void TovUIStageNotes::ShowProblem(const Problem& problem) {
     m_queue.clear();
+    m_queueLength = 0;
     Show(ExplanationCard, false);
     if (!ProblemCard) return;
     ProblemCard->SetText(problem.text);

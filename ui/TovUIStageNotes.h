@@ -76,5 +76,6 @@ private:
     void ShowProblem(const Problem& problem);
 
     std::vector<const Lesson*> m_queue;  // the front is on the card
+    size_t m_queueLength = 0;            // as it began, for "2 OF 5" in the caption
     bool m_justShown = false;            // the tap that showed it does not put it away
 };

@@ -158,6 +158,9 @@ TEST_F(StageNotes, TheMenusHelpShowsEveryKindOnTheBoardAgainOnePerTap) {
     std::vector<std::string> shown;
     for (int i = 0; i < 20 && !LessonShown().empty(); ++i) {
         shown.push_back(LessonShown());
+        // The caption counts the cards: "HOW TO PLAY  ·  1 OF 7".
+        EXPECT_NE(Title(notes->ExplanationCard).find(std::to_string(i + 1) + " OF 7"), std::string::npos)
+            << Title(notes->ExplanationCard);
         TapAside();
     }
     const std::vector<std::string> expected{"Colorable", "ColorSpread", "ColorRay", "Reflector", "Turnable", "ColorChange", "Disabled"};
