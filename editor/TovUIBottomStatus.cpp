@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/TovGrid.h"
+#include "platform/Engine.h"
 #include "rules/TovSolveTask.h"
 #include "rules/TovUnitKindTraits.h"
 
@@ -44,6 +45,7 @@ void TovUIBottomStatus::Update() {
         // An answer for a board that has changed since is dropped.
         if (m_searched == board) {
             ShowVerdict(VerdictText(*m_search->Result()));
+            engine().log().Info("Solver : " + m_verdict);
             m_shown = board;
         }
         m_search.reset();

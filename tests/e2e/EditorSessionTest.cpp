@@ -8,8 +8,10 @@
 // Pictures of every step go to the artefact folder; the time from a press to
 // the painted unit on screen is noted.
 #ifdef BLOOMLIGHT_GAME_BINARY
+#include <array>
 #include <cmath>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "app/GameSettings.h"
 #include "app/TovGameManager.h"
 #include "app/TovProcess.h"
+#include "app/TovScreenDebug.h"
 #include "content/Content.h"
 #include "editor/TovFileBrowser.h"
 #include "editor/TovTopUI.h"
@@ -84,6 +87,31 @@ public:
         EXPECT_TRUE(w) << name;
         if (!w) return {0, 0};
         const platform::Rect r = w->screenRect();
+        return {static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2)};
+    }
+
+    // The pixel (from the top-left) where a tap in play reaches the unit on `cell`.
+    std::pair<int, int> PlayTap(TovPoint2D cell) {
+        const auto tap = TovInput_InGame::FindTapPoint_Debug(host.engine(), *grid, cell);
+        EXPECT_TRUE(tap) << "no screen point reaches cell " << cell.x << "," << cell.y;
+        if (!tap) return {0, 0};
+        return {int(std::lround(tap->x)), size.height - int(std::lround(tap->y))};
+    }
+    void TapInPlay(TovPoint2D cell) {
+        const auto p = PlayTap(cell);
+        host.Click(float(p.first), float(size.height - p.second));
+    }
+    // A unit made as the palette makes it: the kind's colour to create, then the flags.
+    void Put(TovPoint2D cell, eUnitType type, eUnitColor color, bool movable) {
+        TovUnitManager::SetUnitColor(color, type);
+        TovUnitInfo info;
+        info.UnitType = type;
+        info.IsMovable = movable;
+        EXPECT_NE(grid->PickingPlane->CreateUnitToGrid(cell, info), nullptr);
+        grid->ResetGridSystem();
+    }
+    TovScreenDebug* Overlay() const { return TovProcess::Instance ? TovProcess::Instance->ScreenDebug.get() : nullptr; }
+    static std::pair<int, int> Centre(const platform::Rect& r) {
         return {static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2)};
     }
 
@@ -156,6 +184,58 @@ protected:
                            "XDG_CONFIG_HOME=" + (scratch / "config").string()},
                           scratch / "game.log");
     }
+    // How often the game's log holds `text`.
+    int CountInLog(const std::string& text) {
+        std::ifstream in(scratch / "game.log");
+        const std::string log((std::istreambuf_iterator<char>(in)), {});
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+        return n;
+    }
+    // Waits up to `seconds` for the log to hold `text` at least `count` times.
+    bool WaitForLog(const std::string& text, int count, double seconds) {
+        const auto start = e2e::Clock::now();
+        while (CountInLog(text) < count) {
+            if (e2e::SecondsSince(start) >= seconds || !game.Running()) return CountInLog(text) >= count;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    // Taps a point and waits for the picture to change there (a toggle's box,
+    // a window opening or closing): what the tap did, seen on the screen.
+    bool TapAndSeeChange(std::pair<int, int> p, std::pair<int, int> look, const std::string& step) {
+        const auto before = screen.Capture();
+        if (!before || !Tap(p)) return false;
+        const auto* was = before->At(look.first, look.second);
+        const std::array<unsigned char, 3> old{was[0], was[1], was[2]};
+        bool met = false;
+        auto shot = WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
+            const auto* now = i.At(look.first, look.second);
+            return std::abs(now[0] - old[0]) + std::abs(now[1] - old[1]) + std::abs(now[2] - old[2]) > 60;
+        }, &met);
+        if (!met) ADD_FAILURE() << step << ": the screen did not change at " << look.first << "," << look.second;
+        return met;
+    }
+    // Taps a text field and waits until it shows the ring of keyboard focus,
+    // so the typing that follows goes into it.
+    bool FocusField(const platform::Rect& field) {
+        if (!Tap({int(field.x + field.width / 2), int(field.y + field.height / 2)})) return false;
+        bool met = false;
+        WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
+            const auto* p = i.At(int(field.x + field.width / 2), int(field.y + 1));
+            return p[2] > 200 && p[2] > p[0] + 90 && p[1] > p[0] + 30;  // the ring's blue
+        }, &met);
+        return met;
+    }
+    // The browser's window, field and buttons as the twin draws them.
+    const FileBrowser* BrowserLayout(Twin& twin, bool save) {
+        TovTopUI* bar = twin.host.engine().FindObjectOfType<TovTopUI>();
+        if (save) bar->SaveDataToFile();
+        else bar->LoadDataFromFile();
+        twin.host.StepFrames(2);
+        return twin.host.engine().FindObjectOfType<TovFileBrowser>()->m_FileBrowser.get();
+    }
+
     void Note(const std::string& key, double value, const std::string& unit) {
         std::ostringstream line;
         line << std::fixed << std::setprecision(2) << key << " (" << SizeName(GetParam()) << ") = " << value << " " << unit;
@@ -337,6 +417,220 @@ TEST_P(EditorSession, PaintSelectCopyPasteUndoSaveThenPlayTheSavedStage) {
     for (const auto& [cell, p] : units)
         EXPECT_TRUE(e2e::Shows(e2e::Patch(*played, p.first, p.second).data(), {0.9f, 0.2f, 0.2f, 1}, 30))
             << "cell " << cell.x << "," << cell.y << " is not red";
+}
+
+// A stage built with the palette, the command bar and the shortcuts alone,
+// test-played in game mode (Space) until it clears, brought back to the
+// editor with the overlay's mode button, saved, and opened again in a new
+// run of the game: the board comes back as it was built.
+TEST_P(EditorSession, BuildTestPlayClearSaveThenOpenInANewRun) {
+    const ScreenSize size = GetParam();
+    Twin twin(size, eExecMode::Editor, scratch / "edit", stageCount);
+    ASSERT_NE(twin.grid, nullptr);
+    // The stage: a red target, a movable red spread far from it and a
+    // movable blue spread beside it; one swap clears it.
+    const TovPoint2D target{4, 4}, spread{1, 1}, blue{4, 3}, stray{7, 7};
+    auto bare = [&](const e2e::Image& i, TovPoint2D c) {
+        const auto [x, y] = twin.Pixel(c, 0.3f);
+        return BareFloor(e2e::Patch(i, x, y).data());
+    };
+    // Where the cells show in a freshly started editor (the twin's view moves with the test play).
+    std::map<std::pair<int, int>, std::pair<int, int>> fresh;
+    for (TovPoint2D c : {target, spread, blue, stray, TovPoint2D{0, 0}}) fresh[{c.x, c.y}] = twin.Pixel(c, 0.3f);
+    auto bareAtStart = [&](const e2e::Image& i, TovPoint2D c) {
+        const auto [x, y] = fresh.at({c.x, c.y});
+        return BareFloor(e2e::Patch(i, x, y).data());
+    };
+    const std::map<eUnitColor, std::pair<int, int>> swatch{{eUnitColor::Red, twin.Button("PickRed")},
+                                                           {eUnitColor::Blue, twin.Button("PickBlue")}};
+    auto toggleBox = [&](const char* name) {
+        const platform::Rect r = twin.host.engine().ui().Find(name)->screenRect();
+        return std::pair<int, int>{int(r.x + r.height / 2), int(r.y + r.height / 2)};
+    };
+
+    std::string why;
+    ASSERT_TRUE(screen.Start(scratch, size.width, size.height, &why)) << why;
+    ASSERT_TRUE(StartGame({"--editor", "--dev", "--log"}, scratch / "edit"));
+    ASSERT_TRUE(X({"search", "--sync", "--name", "Bloomlight"})) << GameLog();
+    bool met = false;
+    WaitForPicture(20, [&](const e2e::Image& i) { return bare(i, {0, 0}); }, &met);
+    ASSERT_TRUE(met) << "the editor's board never showed\n" << GameLog();
+
+    // Paints one unit of the kind chosen: press, the unit shows, release.
+    auto paint = [&](TovPoint2D c, const std::string& what) {
+        const auto p = twin.Pixel(c);
+        EXPECT_TRUE(X({"mousemove", std::to_string(p.first), std::to_string(p.second), "sleep", "0.06", "mousedown", "1"}));
+        bool shown = false;
+        WaitForPicture(kStepSeconds, [&](const e2e::Image& i) { return !bare(i, c); }, &shown);
+        EXPECT_TRUE(X({"mouseup", "1", "sleep", "0.06"}));
+        EXPECT_TRUE(shown) << what << " did not show on cell " << c.x << "," << c.y << "\n" << GameLog();
+        return shown;
+    };
+    // Chooses a kind on the palette; it opens the colour picker, where the
+    // colour is picked (the picker closes again).
+    auto choose = [&](const char* button, const char* kind, eUnitColor colour) {
+        const int before = CountInLog(std::string(" Type : ") + kind + " ");
+        const auto at = swatch.at(colour);
+        EXPECT_TRUE(TapAndSeeChange(twin.Button(button), at, std::string("the picker opening for ") + kind));
+        EXPECT_TRUE(WaitForLog(std::string(" Type : ") + kind + " ", before + 1, kStepSeconds)) << kind << "\n" << GameLog();
+        Keep(Settled(), std::string("picker-") + kind + "-" + UnitColorName(colour));
+        EXPECT_TRUE(TapAndSeeChange(at, at, std::string("picking ") + UnitColorName(colour) + " for " + kind));
+    };
+
+    choose("UnitColorable", "Colorable", eUnitColor::Red);
+    ASSERT_TRUE(paint(target, "the target"));
+    choose("UnitSpread", "ColorSpread", eUnitColor::Red);
+    ASSERT_TRUE(TapAndSeeChange(twin.Button("MovableCheck"), toggleBox("MovableCheck"), "Move on for the red spread"));
+    ASSERT_TRUE(paint(spread, "the red spread"));
+    choose("UnitSpread", "ColorSpread", eUnitColor::Blue);
+    ASSERT_TRUE(TapAndSeeChange(twin.Button("MovableCheck"), toggleBox("MovableCheck"), "Move on for the blue spread"));
+    ASSERT_TRUE(paint(blue, "the blue spread"));
+    // One spread too many, taken back with Ctrl+Z.
+    ASSERT_TRUE(paint(stray, "the stray spread"));
+    ASSERT_TRUE(Chord("z"));
+    WaitForPicture(kStepSeconds, [&](const e2e::Image& i) { return bare(i, stray); }, &met);
+    ASSERT_TRUE(met) << "Ctrl+Z did not take the stray spread away\n" << GameLog();
+    // The status bar's verdict on the built board.
+    ASSERT_TRUE(WaitForLog("Solver : solvable in 1 move", 1, kStepSeconds)) << GameLog();
+    Keep(Settled(), "build-1-built");
+
+    // The twin builds the same board, then plays it as the game will.
+    twin.Put(target, eUnitType::Colorable, eUnitColor::Red, false);
+    twin.Put(spread, eUnitType::ColorSpread, eUnitColor::Red, true);
+    twin.Put(blue, eUnitType::ColorSpread, eUnitColor::Blue, true);
+    TovProcess::Instance->SetUpGameMode();
+    twin.host.StepFrames(3);
+    const auto spreadTap = twin.PlayTap(spread), blueTap = twin.PlayTap(blue);
+
+    // Test play: Space, then the swap that clears the board.
+    ASSERT_TRUE(X({"key", "space"}));
+    ASSERT_TRUE(WaitForLog("GameManager - ResetGame", 1, kStepSeconds)) << GameLog();
+    WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
+        return e2e::Shows(e2e::Patch(i, spreadTap.first, spreadTap.second).data(), {0.9f, 0.2f, 0.2f, 1}, 40);
+    }, &met);
+    Keep(Settled(), "build-2-test-play");
+    ASSERT_TRUE(met) << "game mode does not show the built board's spread\n" << GameLog();
+    ASSERT_TRUE(Tap(spreadTap));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(Tap(blueTap));
+    ASSERT_TRUE(WaitForLog("GameManager - ClearRoutine : after WaitForSeconds(1)", 1, kStepSeconds))
+        << "the test play did not clear\n" << GameLog();
+    Keep(Settled(), "build-3-cleared");
+
+    // The twin clears too, so its overlay sits where the game's does.
+    twin.TapInPlay(spread);
+    twin.TapInPlay(blue);
+    TovGameManager* twinGame = TovProcess::Instance->GameManager.get();
+    for (int i = 0; i < 300 && twinGame->GameState != eGameState::Clear; ++i) twin.host.Step();
+    twin.host.StepFrames(90);
+    ASSERT_EQ(twinGame->GameState, eGameState::Clear);
+    const platform::Rect show = twin.Overlay()->CurrentLayout().hideShow;
+    twin.Overlay()->FullGUI = eTestGUI::Show;
+    twin.host.Step();
+    const platform::Rect mode =
+        twin.Overlay()->CurrentLayout().buttons[static_cast<int>(debugoverlay::eButton::ExecMode)];
+
+    // Back to the editor with the overlay: Show, then its mode button.
+    ASSERT_TRUE(TapAndSeeChange(Twin::Centre(show), Twin::Centre(mode), "the overlay's Show button"));
+    Keep(Settled(), "build-4-overlay");
+    TovProcess::Instance->SetUpEditorMode();
+    twin.host.StepFrames(3);
+    const auto saveButton = twin.Button("Save");
+    const int editorEntries = CountInLog("GameManager - ResetGame");
+    ASSERT_TRUE(Tap(Twin::Centre(mode)));
+    WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
+        return !bare(i, spread) && !bare(i, blue) && !bare(i, target) && bare(i, stray) && bare(i, {0, 9});
+    }, &met);
+    Keep(Settled(), "build-5-back-in-editor");
+    ASSERT_TRUE(met) << "the editor did not get the built board back\n" << GameLog();
+    EXPECT_EQ(CountInLog("GameManager - ResetGame"), editorEntries);
+
+    // Saved through the browser under a new name.
+    const FileBrowser* saving = BrowserLayout(twin, true);
+    ASSERT_NE(saving, nullptr);
+    const platform::Rect saveField = saving->m_NameFieldRect, saveConfirm = saving->m_ConfirmRect;
+    twin.host.engine().FindObjectOfType<TovFileBrowser>()->m_FileBrowser->OnCancelClicked();
+    twin.host.StepFrames(2);
+    const int browsers = CountInLog("TovTopUI::SaveDataToFile");
+    ASSERT_TRUE(Tap(saveButton));
+    ASSERT_TRUE(WaitForLog("TovTopUI::SaveDataToFile", browsers + 1, kStepSeconds)) << GameLog();
+    ASSERT_TRUE(FocusField(saveField)) << "the name field never took the keys\n" << GameLog();
+    ASSERT_TRUE(X({"type", "--delay", "40", "Built"}));
+    Keep(Settled(), "build-6-naming");
+    ASSERT_TRUE(Tap(Twin::Centre(saveConfirm)));
+    const fs::path saved = scratch / "edit" / "StreamingAssets" / "Built.tvp";
+    for (const auto start = e2e::Clock::now(); !fs::exists(saved) && e2e::SecondsSince(start) < kStepSeconds;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(fs::exists(saved)) << GameLog();
+    game.Stop();
+
+    // The file holds the board as built, flags and colours included.
+    struct Expected {
+        TovPoint2D cell;
+        eUnitType type;
+        eUnitColor color;
+        bool movable;
+    };
+    // In the file's order: y, then x.
+    const std::vector<Expected> expected{{spread, eUnitType::ColorSpread, eUnitColor::Red, true},
+                                         {blue, eUnitType::ColorSpread, eUnitColor::Blue, true},
+                                         {target, eUnitType::Colorable, eUnitColor::Red, false}};
+    {
+        auto bytes = platform::ReadFileBytes(saved);
+        ASSERT_TRUE(bytes);
+        const auto stage = StageRecords::DecodeAs<TovDataHandler_V3>(*bytes);
+        ASSERT_TRUE(stage.SavedGridInfo);
+        std::vector<Expected> got;
+        for (const auto& placed : stage.SavedGridInfo->Cells())
+            got.push_back({{placed.x, placed.y}, placed.cell.UnitType, placed.cell.UnitColor, placed.cell.IsMovable});
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].cell, expected[i].cell) << i;
+            EXPECT_EQ(got[i].type, expected[i].type) << i;
+            EXPECT_EQ(got[i].color, expected[i].color) << i;
+            EXPECT_EQ(got[i].movable, expected[i].movable) << i;
+        }
+    }
+
+    // A new run of the game opens it through the browser.
+    TovUnitManager::Instance->RemoveAllUnit();
+    twin.host.Step();
+    const FileBrowser* opening = BrowserLayout(twin, false);
+    ASSERT_NE(opening, nullptr);
+    const platform::Rect openField = opening->m_NameFieldRect, openConfirm = opening->m_ConfirmRect;
+    twin.host.engine().FindObjectOfType<TovFileBrowser>()->m_FileBrowser->OnCancelClicked();
+    twin.host.StepFrames(2);
+    ASSERT_TRUE(StartGame({"--editor", "--dev", "--log"}, scratch / "edit"));
+    ASSERT_TRUE(X({"search", "--sync", "--name", "Bloomlight"})) << GameLog();
+    WaitForPicture(20, [&](const e2e::Image& i) { return bareAtStart(i, {0, 0}) && bareAtStart(i, spread); }, &met);
+    ASSERT_TRUE(met) << "the new run's editor never showed an empty board\n" << GameLog();
+    const int loads = CountInLog("TovTopUI::LoadDataFromFile");
+    ASSERT_TRUE(Tap(twin.Button("Open")));
+    ASSERT_TRUE(WaitForLog("TovTopUI::LoadDataFromFile", loads + 1, kStepSeconds)) << GameLog();
+    ASSERT_TRUE(FocusField(openField)) << "the name field never took the keys\n" << GameLog();
+    ASSERT_TRUE(X({"type", "--delay", "40", "Built.tvp"}));
+    Keep(Settled(), "build-7-opening");
+    // The log file goes on from the first run: what this run adds is counted.
+    const std::string loadedPath = "Path : " + saved.string(), verdict = "Solver : solvable in 1 move";
+    const int paths = CountInLog(loadedPath), verdicts = CountInLog(verdict);
+    ASSERT_TRUE(Tap(Twin::Centre(openConfirm)));
+    ASSERT_TRUE(WaitForLog(loadedPath, paths + 1, kStepSeconds)) << GameLog();
+    // The load puts the stage's in-game view on: the twin loads the file too.
+    {
+        TovTopUI* bar = twin.host.engine().FindObjectOfType<TovTopUI>();
+        TovUnitManager::Instance->RemoveAllUnit();
+        bar->DataHandlerV3.LoadFromFile(saved.string(), *twin.grid->PickingPlane, *bar->m_Camera);
+        twin.grid->ResetGridSystem();
+        twin.host.StepFrames(2);
+    }
+    WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
+        for (const Expected& e : expected)
+            if (bare(i, e.cell)) return false;
+        return bare(i, stray) && bare(i, {0, 0});
+    }, &met);
+    Keep(Settled(), "build-8-opened");
+    ASSERT_TRUE(met) << "the opened board does not show the built units\n" << GameLog();
+    EXPECT_TRUE(WaitForLog(verdict, verdicts + 1, kStepSeconds)) << "the opened board's verdict\n" << GameLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditorSession, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{800, 600}),
