@@ -118,6 +118,11 @@ std::vector<platform::Rect> TovScreenDebug::KeepClearRects() const {
         if (game->MenuButton && game->MenuButton->gameObject().activeInHierarchy()) add(game->MenuButton->widget(), true);
         if (game->BuildNumber && game->BuildNumber->gameObject().activeInHierarchy())
             add(game->BuildNumber->widget(), true);
+        // After a clear: the result card and the invitation to the next stage.
+        if (game->TouchToNextStage && game->TouchToNextStage->activeInHierarchy()) {
+            if (game->ClearCard) add(game->ClearCard->widget(), true);
+            add(ui.Find("NextStageCard").get(), true);
+        }
     }
     return rects;
 }

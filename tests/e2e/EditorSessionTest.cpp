@@ -24,6 +24,8 @@
 #include "content/Content.h"
 #include "editor/TovFileBrowser.h"
 #include "editor/TovTopUI.h"
+#include "editor/TovUIColorPick.h"
+#include "editor/TovUIUnitSelect.h"
 #include "grid/TovGrid.h"
 #include "grid/TovPickingPlane.h"
 #include "input/TovInput_InGame.h"
@@ -124,7 +126,10 @@ class EditorSession : public ::testing::TestWithParam<ScreenSize> {
 protected:
     void SetUp() override {
         REQUIRE_TOOL(e2e::HaveXvfbAndXDoTool(), "Xvfb or xdotool is not installed");
-        scratch = fs::path(BLOOMLIGHT_BINARY_DIR) / "test-output" / "EditorSession" / SizeName(GetParam());
+        // A folder per test and screen: ctest runs them side by side.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        test = test.substr(0, test.find('/'));
+        scratch = fs::path(BLOOMLIGHT_BINARY_DIR) / "test-output" / "EditorSession" / test / SizeName(GetParam());
         fs::remove_all(scratch);
         // The shipped stages, twice: the editor's folder and the one the game plays from.
         const fs::path shipped = fs::path(BLOOMLIGHT_BINARY_DIR) / "data" / "StreamingAssets";
@@ -631,6 +636,89 @@ TEST_P(EditorSession, BuildTestPlayClearSaveThenOpenInANewRun) {
     Keep(Settled(), "build-8-opened");
     ASSERT_TRUE(met) << "the opened board does not show the built units\n" << GameLog();
     EXPECT_TRUE(WaitForLog(verdict, verdicts + 1, kStepSeconds)) << "the opened board's verdict\n" << GameLog();
+}
+
+// The editor with each of its panels and windows open, as an author sees it:
+// a variation row, the colour picker, the camera list and the file browser
+// beside the command bar and the status bar. Each step waits until its window
+// shows; the pictures are kept to be looked at.
+TEST_P(EditorSession, EachPanelOpen) {
+    const ScreenSize size = GetParam();
+    Twin twin(size, eExecMode::Editor, scratch / "edit", stageCount);
+    ASSERT_NE(twin.grid, nullptr);
+    auto rect = [&](const char* name) {
+        platform::Ref<platform::UiWidget> w = twin.host.engine().ui().Find(name);
+        EXPECT_TRUE(w) << name;
+        return w ? w->screenRect() : platform::Rect{};
+    };
+    auto inside = [](const platform::Rect& r) {  // a point inside, off the centre's caption
+        return std::pair<int, int>{int(r.x + r.width * 0.85f), int(r.y + r.height * 0.5f)};
+    };
+    const platform::Rect row = rect("UnitColorRayVariations");
+    // The picker's close button is made when the picker first shows.
+    TovUIUnitSelect* twinPalette = twin.host.engine().FindObjectOfType<TovUIUnitSelect>();
+    ASSERT_NE(twinPalette, nullptr);
+    TovUIColorPick* twinPicker = twinPalette->m_ColorPickWindow.get();
+    ASSERT_NE(twinPicker, nullptr);
+    twinPicker->OpenSelf([](eUnitColor) {});
+    twin.host.StepFrames(2);
+    const auto closePicker = twin.Button("PickClose");
+    twinPicker->CloseSelf();
+    twin.host.StepFrames(2);
+    const platform::Rect list = rect("CameraSelectList");
+
+    std::string why;
+    ASSERT_TRUE(screen.Start(scratch, size.width, size.height, &why)) << why;
+    ASSERT_TRUE(StartGame({"--editor"}, scratch / "edit"));
+    ASSERT_TRUE(X({"search", "--sync", "--name", "Bloomlight"})) << GameLog();
+    bool met = false;
+    WaitForPicture(20, [&](const e2e::Image& i) {
+        const auto [x, y] = twin.Pixel({0, 0}, 0.3f);
+        return BareFloor(e2e::Patch(i, x, y).data());
+    }, &met);
+    ASSERT_TRUE(met) << "the editor's board never showed\n" << GameLog();
+    Keep(Settled(), "panels-1-start");
+
+    // A right-click on the ray's button opens its row of facings.
+    const auto ray = twin.Button("UnitColorRay");
+    const auto before = screen.Capture();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(X({"mousemove", std::to_string(ray.first), std::to_string(ray.second), "sleep", "0.05", "click", "3"}));
+    const auto rowPoint = inside(row);
+    auto changed = [&](const e2e::Image& a, const e2e::Image& b, std::pair<int, int> p) {
+        const auto* x = a.At(p.first, p.second);
+        const auto* y = b.At(p.first, p.second);
+        return std::abs(x[0] - y[0]) + std::abs(x[1] - y[1]) + std::abs(x[2] - y[2]) > 40;
+    };
+    WaitForPicture(kStepSeconds, [&](const e2e::Image& i) { return changed(i, *before, rowPoint); }, &met);
+    Keep(Settled(), "panels-2-variations");
+    ASSERT_TRUE(met) << "the variation row did not open\n" << GameLog();
+
+    // A left-click on the ray takes it and opens the picker; its close button shuts both.
+    const auto red = twin.Button("PickRed");  // a bright swatch, unlike the dark card round it
+    ASSERT_TRUE(TapAndSeeChange(ray, red, "the colour picker opening"));
+    Keep(Settled(), "panels-3-picker");
+    ASSERT_TRUE(TapAndSeeChange(closePicker, red, "the colour picker closing"));
+
+    // The camera list of the environment panel, opened and shut again.
+    const auto listCentre = Twin::Centre(list);
+    const std::pair<int, int> below{listCentre.first, int(list.yMax() + list.height * 1.5f)};
+    ASSERT_TRUE(TapAndSeeChange(listCentre, below, "the camera list opening"));
+    Keep(Settled(), "panels-4-camera-list");
+    ASSERT_TRUE(X({"key", "Escape"}));
+    ASSERT_TRUE(TapAndSeeChange(listCentre, below, "the camera list closing"));
+
+    // The file browser, opened from the bar and cancelled.
+    const FileBrowser* browser = BrowserLayout(twin, false);
+    ASSERT_NE(browser, nullptr);
+    const platform::Rect window = browser->m_WindowRect, cancel = browser->m_CancelRect;
+    twin.host.engine().FindObjectOfType<TovFileBrowser>()->m_FileBrowser->OnCancelClicked();
+    twin.host.StepFrames(2);
+    const std::pair<int, int> title{int(window.x + window.width / 2), int(window.y + 8)};
+    ASSERT_TRUE(TapAndSeeChange(twin.Button("Open"), title, "the file browser opening"));
+    Keep(Settled(), "panels-5-browser");
+    ASSERT_TRUE(TapAndSeeChange(Twin::Centre(cancel), title, "the file browser closing"));
+    Keep(Settled(), "panels-6-closed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditorSession, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{800, 600}),
