@@ -178,16 +178,17 @@ const Swatch kSwatches[] = {
     {&TovUIColorPick::OnClickBlack, eUnitColor::Black},     {&TovUIColorPick::OnClickTransparent, eUnitColor::Transparent},
 };
 
-// The picker: a card of fourteen swatches beside the palette, hidden until opened.
-TovUIColorPick* BuildColourPicker(platform::GameObject& panel, TovTopUI& bar) {
+// The picker: a card of fourteen swatches beside the palette, its top `top`
+// below the palette's, hidden until opened.
+TovUIColorPick* BuildColourPicker(platform::GameObject& panel, TovTopUI& bar, float top) {
     constexpr float size = 40, gap = 6, columns = 7;
     const float width = columns * size + (columns - 1) * gap + 2 * 12;
     platform::GameObject* object = Child(panel, "ColorPickWindow");
     auto* card = object->AddComponent<TovUIPanel>();
     card->Layout.left = {1, 8};
     card->Layout.right = {1, 8 + width};
-    card->Layout.top = {1, 0};
-    card->Layout.bottom = {1, -(36 + 2 * size + gap + 12)};
+    card->Layout.top = {1, top};
+    card->Layout.bottom = {1, top - (36 + 2 * size + gap + 12)};
     card->SpriteName = "Card";
     card->Color = kCardEdge;
     card->CornerRadius = 12;
@@ -295,6 +296,8 @@ TovUIFolding* BuildPalette(platform::Engine& engine, TovInput_Create* create, To
         row->SetActive(false);
     }
     top -= 4 * (kUnitHeight + 6) + 6;
+    // The picker opens beside the flags, below the unit buttons' variation rows.
+    const float pickerTop = top;
 
     AddHeading(*panelObject, "FlagsHeading", "Player may", top);
     top -= 22;
@@ -326,7 +329,7 @@ TovUIFolding* BuildPalette(platform::Engine& engine, TovInput_Create* create, To
     palette->RayColor3 = AddRayColourButton(*panelObject, 2, top, &TovUIUnitSelect::OnColorPick3, *palette, bar);
     palette->RayColor4 = AddRayColourButton(*panelObject, 3, top, &TovUIUnitSelect::OnColorPick4, *palette, bar);
 
-    TovUIColorPick* picker = BuildColourPicker(*panelObject, bar);
+    TovUIColorPick* picker = BuildColourPicker(*panelObject, bar, pickerTop);
     picker->m_UnitSelectUI = palette;
     palette->m_ColorPickWindow = picker;
 

@@ -683,7 +683,9 @@ TEST_P(EditorSession, EachPanelOpen) {
     const auto ray = twin.Button("UnitColorRay");
     const auto before = screen.Capture();
     ASSERT_TRUE(before);
-    ASSERT_TRUE(X({"mousemove", std::to_string(ray.first), std::to_string(ray.second), "sleep", "0.05", "click", "3"}));
+    // The pointer rests on the button first: a right button pressed as the
+    // pointer arrives would also turn the view by the whole way it came.
+    ASSERT_TRUE(X({"mousemove", std::to_string(ray.first), std::to_string(ray.second), "sleep", "0.5", "click", "3"}));
     const auto rowPoint = inside(row);
     auto changed = [&](const e2e::Image& a, const e2e::Image& b, std::pair<int, int> p) {
         const auto* x = a.At(p.first, p.second);
