@@ -223,13 +223,19 @@ protected:
     }
     // Taps a text field and waits until it shows the ring of keyboard focus,
     // so the typing that follows goes into it.
+    // A tap that lands before the browser's first frame finds no field yet,
+    // so it is tried again while the ring stays away, within the one bound.
     bool FocusField(const platform::Rect& field) {
-        if (!Tap({int(field.x + field.width / 2), int(field.y + field.height / 2)})) return false;
-        bool met = false;
-        WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
+        auto ring = [&](const e2e::Image& i) {
             const auto* p = i.At(int(field.x + field.width / 2), int(field.y + 1));
             return p[2] > 200 && p[2] > p[0] + 90 && p[1] > p[0] + 30;  // the ring's blue
-        }, &met);
+        };
+        const auto start = e2e::Clock::now();
+        bool met = false;
+        while (!met && e2e::SecondsSince(start) < kStepSeconds && game.Running()) {
+            if (!Tap({int(field.x + field.width / 2), int(field.y + field.height / 2)})) return false;
+            WaitForPicture(std::min(2.0, kStepSeconds - e2e::SecondsSince(start)), ring, &met);
+        }
         return met;
     }
     // The browser's window, field and buttons as the twin draws them.
@@ -506,15 +512,18 @@ TEST_P(EditorSession, BuildTestPlayClearSaveThenOpenInANewRun) {
     TovProcess::Instance->SetUpGameMode();
     twin.host.StepFrames(3);
     const auto spreadTap = twin.PlayTap(spread), blueTap = twin.PlayTap(blue);
+    // Low on the spread's body: its side, plain red (the top carries a pulsing mark).
+    const auto spreadSide = twin.Pixel(spread, 0.12f);
 
     // Test play: Space, then the swap that clears the board.
     ASSERT_TRUE(X({"key", "space"}));
     ASSERT_TRUE(WaitForLog("GameManager - ResetGame", 1, kStepSeconds)) << GameLog();
     WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
-        return e2e::Shows(e2e::Patch(i, spreadTap.first, spreadTap.second).data(), {0.9f, 0.2f, 0.2f, 1}, 40);
+        return e2e::Shows(e2e::Patch(i, spreadSide.first, spreadSide.second, 1).data(), {0.9f, 0.2f, 0.2f, 1}, 40);
     }, &met);
     Keep(Settled(), "build-2-test-play");
-    ASSERT_TRUE(met) << "game mode does not show the built board's spread\n" << GameLog();
+    ASSERT_TRUE(met) << "game mode does not show the built board's spread at " << spreadSide.first << ","
+                     << spreadSide.second << "\n" << GameLog();
     ASSERT_TRUE(Tap(spreadTap));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(Tap(blueTap));
