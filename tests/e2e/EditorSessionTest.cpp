@@ -454,9 +454,24 @@ TEST_P(EditorSession, BuildTestPlayClearSaveThenOpenInANewRun) {
     };
     const std::map<eUnitColor, std::pair<int, int>> swatch{{eUnitColor::Red, twin.Button("PickRed")},
                                                            {eUnitColor::Blue, twin.Button("PickBlue")}};
-    auto toggleBox = [&](const char* name) {
+    // A toggle is on when its box shows the green tick (its hover look has no green).
+    auto tickShown = [&](const e2e::Image& i, const char* name) {
         const platform::Rect r = twin.host.engine().ui().Find(name)->screenRect();
-        return std::pair<int, int>{int(r.x + r.height / 2), int(r.y + r.height / 2)};
+        for (int y = int(r.y); y < int(r.yMax()); ++y)
+            for (int x = int(r.x); x < int(r.x + r.height); ++x) {
+                const auto* p = i.At(x, y);
+                if (p[1] > p[0] + 50 && p[1] > p[2] + 15) return true;
+            }
+        return false;
+    };
+    auto switchOn = [&](const char* name, const std::string& step) {
+        bool on = false;
+        const auto now = screen.Capture();
+        if (now && tickShown(*now, name)) return true;
+        EXPECT_TRUE(Tap(twin.Button(name)));
+        WaitForPicture(kStepSeconds, [&](const e2e::Image& i) { return tickShown(i, name); }, &on);
+        EXPECT_TRUE(on) << step << ": no tick in the box\n" << GameLog();
+        return on;
     };
 
     std::string why;
@@ -491,10 +506,10 @@ TEST_P(EditorSession, BuildTestPlayClearSaveThenOpenInANewRun) {
     choose("UnitColorable", "Colorable", eUnitColor::Red);
     ASSERT_TRUE(paint(target, "the target"));
     choose("UnitSpread", "ColorSpread", eUnitColor::Red);
-    ASSERT_TRUE(TapAndSeeChange(twin.Button("MovableCheck"), toggleBox("MovableCheck"), "Move on for the red spread"));
+    ASSERT_TRUE(switchOn("MovableCheck", "Move on for the red spread"));
     ASSERT_TRUE(paint(spread, "the red spread"));
     choose("UnitSpread", "ColorSpread", eUnitColor::Blue);
-    ASSERT_TRUE(TapAndSeeChange(twin.Button("MovableCheck"), toggleBox("MovableCheck"), "Move on for the blue spread"));
+    ASSERT_TRUE(switchOn("MovableCheck", "Move on for the blue spread"));
     ASSERT_TRUE(paint(blue, "the blue spread"));
     // One spread too many, taken back with Ctrl+Z.
     ASSERT_TRUE(paint(stray, "the stray spread"));
