@@ -239,7 +239,15 @@ int CountStages(const fs::path& folder) {
     return count;
 }
 
-TEST(ShippedStageFraming, EveryBlockShowsWholeAndClearOfTheHudInEveryWindowShape) {
+struct WindowShape {
+    int width, height;
+};
+
+// One window shape per test, so each stays short under the sanitizers.
+class ShippedStageFraming : public ::testing::TestWithParam<WindowShape> {};
+
+TEST_P(ShippedStageFraming, EveryBlockShowsWholeAndClearOfTheHud) {
+    const int width = GetParam().width, height = GetParam().height;
     const fs::path pack = fs::path(BLOOMLIGHT_BINARY_DIR) / "data" / "StreamingAssets";
     const int stageCount = CountStages(pack);
     ASSERT_GT(stageCount, 0) << "no stages in " << pack;
@@ -261,8 +269,11 @@ TEST(ShippedStageFraming, EveryBlockShowsWholeAndClearOfTheHudInEveryWindowShape
 
     // The widgets that lie over the board, by name, whatever else the menu lists.
     const char* const named[] = {"StageIndex", "UndoButton", "MenuButton", "ClearCard", "NextStageCard"};
-    const std::pair<int, int> windows[] = {{1280, 720}, {800, 600}, {480, 720}, {1920, 1080}};
     for (int stage = 1; stage <= stageCount; ++stage) {
+        // Loaded in a square window, then shown in this one: the window's
+        // change frames the stage afresh, as a player's resize does.
+        host.engine().screen().width = host.engine().screen().height = 1000;
+        host.Step();
         // The stage goes onto the board the way the game loads it (without
         // the optimum search a game load starts beside it).
         TovUnitManager::Instance->RemoveAllUnit();
@@ -270,7 +281,7 @@ TEST(ShippedStageFraming, EveryBlockShowsWholeAndClearOfTheHudInEveryWindowShape
         TovDataHandler_V3 loader;
         ASSERT_NO_THROW(loader.LoadFromFile((pack / ("Stage_" + std::to_string(stage) + ".tvp")).string(),
                                             *grid->PickingPlane, *camera));
-        for (auto [width, height] : windows) {
+        {
             host.engine().screen().width = width;
             host.engine().screen().height = height;
             host.Step();
@@ -311,5 +322,12 @@ TEST(ShippedStageFraming, EveryBlockShowsWholeAndClearOfTheHudInEveryWindowShape
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedStageFraming,
+                         ::testing::Values(WindowShape{1280, 720}, WindowShape{800, 600}, WindowShape{480, 720},
+                                           WindowShape{1920, 1080}),
+                         [](const ::testing::TestParamInfo<WindowShape>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
