@@ -18,6 +18,9 @@ public:
     platform::Ref<TovCamera> m_MainCamera;
     platform::Ref<platform::UiDropdown> m_BGSelectList;
 
+    // The list names the camera mode in use, however it was chosen (the
+    // developer overlay, a test play, a loaded stage's view).
+    void Update() override;
     void OnCameraResetButtonClicked();
     void OnCameraSelectListValueChange();
 };

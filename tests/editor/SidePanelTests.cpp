@@ -124,5 +124,16 @@ TEST_F(SidePanels, ChoosingTopStoresThePerspectiveViewAndSwitches) {
     EXPECT_NEAR(cam.transform().position().x, preset.x, 1e-3);
 }
 
+TEST_F(SidePanels, TheCameraListFollowsAModeChosenElsewhere) {
+    auto* env = host.engine().FindObjectOfType<TovUIEnvironment>();
+    ASSERT_TRUE(env && env->m_CameraSelectList && env->m_MainCamera);
+    for (eCameraMode mode : {eCameraMode::InGameIso, eCameraMode::Quarter, eCameraMode::Perspective}) {
+        env->m_MainCamera->ChangeCamera(mode);
+        host.Step();
+        EXPECT_EQ(env->m_CameraSelectList->value(), CameraModeName(mode));
+    }
+    EXPECT_EQ(LogCount("Camera : "), 0) << "following the camera chooses nothing";
+}
+
 }  // namespace
 }  // namespace editortest
