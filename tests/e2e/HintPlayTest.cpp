@@ -166,20 +166,7 @@ protected:
 
     template <typename Pred>
     std::optional<e2e::Image> WaitForPicture(double seconds, Pred good, bool* met) {
-        const auto start = e2e::Clock::now();
-        std::optional<e2e::Image> last;
-        *met = false;
-        do {
-            if (auto image = screen.Capture()) {
-                if (good(*image)) {
-                    *met = true;
-                    return image;
-                }
-                last = std::move(image);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        } while (e2e::SecondsSince(start) < seconds && game.Running());
-        return last;
+        return e2e::WaitForPicture(screen, game, seconds, good, met);
     }
     std::string GameLog() {
         std::ifstream in(scratch / "game.log");

@@ -119,20 +119,7 @@ protected:
 
     template <typename Pred>
     std::optional<e2e::Image> WaitForPicture(double seconds, Pred good, bool* met) {
-        const auto start = e2e::Clock::now();
-        std::optional<e2e::Image> last;
-        *met = false;
-        do {
-            if (auto image = screen.Capture()) {
-                if (good(*image)) {
-                    *met = true;
-                    return image;
-                }
-                last = std::move(image);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        } while (e2e::SecondsSince(start) < seconds && game.Running());
-        return last;
+        return e2e::WaitForPicture(screen, game, seconds, good, met);
     }
     bool X(const std::vector<std::string>& args) { return screen.XDoTool(args, scratch / "xdotool.log"); }
     void Keep(const e2e::Image& image, const char* name) { e2e::SavePng(image, artefacts / name); }

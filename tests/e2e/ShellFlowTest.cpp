@@ -152,20 +152,7 @@ protected:
     // The newest picture for which `good` holds within `seconds` (or the last one read).
     template <typename Pred>
     std::optional<e2e::Image> WaitForPicture(double seconds, Pred good, bool* met) {
-        const auto start = e2e::Clock::now();
-        std::optional<e2e::Image> last;
-        *met = false;
-        do {
-            if (auto image = screen.Capture()) {
-                if (good(*image)) {
-                    *met = true;
-                    return image;
-                }
-                last = std::move(image);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        } while (e2e::SecondsSince(start) < seconds);
-        return last;
+        return e2e::WaitForPicture(screen, game, seconds, good, met);
     }
     void Keep(const std::optional<e2e::Image>& image, const std::string& name) {
         if (image) e2e::SavePng(*image, artefacts / ("shell-" + name + ".png"));
