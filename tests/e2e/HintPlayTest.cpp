@@ -27,6 +27,7 @@
 #include "rules/TovSolveTask.h"
 #include "tests/RequiredTools.h"
 #include "tests/e2e/PixelColours.h"
+#include "tests/e2e/MainSceneTwin.h"
 #include "tests/e2e/PlayStageOneDisplay.h"
 #include "ui/TovStageButton.h"
 #include "ui/TovUIInGame.h"
@@ -114,19 +115,8 @@ struct Script {
 class HintTwin {
 public:
     HintTwin(int width, int height) : host(width, height), width(width), height(height) {
-        auto& app = host.engine().application();
-        app.streamingAssetsPath = (fs::path(BLOOMLIGHT_BINARY_DIR) / "data" / "StreamingAssets").string();
-        app.runtimePlatform = platform::RuntimePlatform::LinuxPlayer;
-        int stages = 0;
-        while (fs::exists(fs::path(app.streamingAssetsPath) / ("Stage_" + std::to_string(stages + 1) + ".tvp")))
-            ++stages;
-        GameSettings settings;
-        settings.ExecuteMode = eExecMode::Game;
-        settings.StageIndexMax = std::max(1, stages);
-        content::RegisterContent(host.engine(), settings);
-        EXPECT_TRUE(host.engine().LoadSceneNow("MainScene"));
-        host.Step();
-        gm = TovProcess::Instance ? TovProcess::Instance->GameManager.get() : nullptr;
+        EXPECT_GT(e2e::OpenMainSceneOnBuiltStages(host), 0);
+        gm = e2e::TwinGameManager();
         ui = TovUIInGame::Instance;
         hint = host.engine().FindObjectOfType<TovPlayHint>();
     }

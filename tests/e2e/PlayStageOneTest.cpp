@@ -34,6 +34,7 @@
 #include "rules/TovMove.h"
 #include "tests/RequiredTools.h"
 #include "tests/e2e/PixelColours.h"
+#include "tests/e2e/MainSceneTwin.h"
 #include "tests/e2e/PlayStageOneDisplay.h"
 #include "ui/TovUIInGame.h"
 #include "ui/TovUIScreenButton.h"
@@ -132,21 +133,9 @@ struct Flower {
 class StageTwin {
 public:
     StageTwin() : host(kWidth, kHeight) {
-        auto& app = host.engine().application();
-        app.streamingAssetsPath = (fs::path(BLOOMLIGHT_BINARY_DIR) / "data" / "StreamingAssets").string();
-        app.runtimePlatform = platform::RuntimePlatform::LinuxPlayer;
-        int stages = 0;
-        while (fs::exists(fs::path(app.streamingAssetsPath) / ("Stage_" + std::to_string(stages + 1) + ".tvp")))
-            ++stages;
-        GameSettings settings;
-        settings.ExecuteMode = eExecMode::Game;
-        settings.Platform = ePlatform::NonSteamPC;
-        settings.StageIndexMax = std::max(1, stages);
-        stageCount = stages;
-        content::RegisterContent(host.engine(), settings);
-        EXPECT_TRUE(host.engine().LoadSceneNow("MainScene"));
-        host.Step();
-        gm = TovProcess::Instance ? TovProcess::Instance->GameManager.get() : nullptr;
+        stageCount = e2e::OpenMainSceneOnBuiltStages(host);
+        EXPECT_GT(stageCount, 0);
+        gm = e2e::TwinGameManager();
     }
 
     std::pair<int, int> Pixel(Vector3 world) {
