@@ -72,9 +72,18 @@ TEST_F(PlayOneStageFile, PlaysTheFileAtOnceAndLeavesTheProgressAlone) {
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) ink += e2e::IsSymbolInk(picture, x, y);
     EXPECT_GT(ink, 1000) << "no colour symbols drawn";
-    // The private copy is gone with the game.
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-        EXPECT_EQ(log.find(entry.path().filename().string() + "/Stage_1.tvp"), std::string::npos) << entry.path();
+    // The private copy is gone with the game: every folder the log loaded a
+    // Stage_1.tvp from, other than the author's own, no longer exists.
+    const std::string loaded = "/Stage_1.tvp";
+    int copies = 0;
+    for (size_t at = log.find(loaded); at != std::string::npos; at = log.find(loaded, at + 1)) {
+        const size_t start = log.find_last_of(" \n\t'\"", at) + 1;
+        const fs::path folder = log.substr(start, at - start);
+        if (folder.empty() || folder == scratch) continue;
+        ++copies;
+        EXPECT_FALSE(fs::exists(folder)) << folder << " outlived the game";
+    }
+    EXPECT_GT(copies, 0) << "the log names no private copy:\n" << log;
 }
 
 TEST_F(PlayOneStageFile, RefusesAFileItCannotPlayWithItsNameAndReason) {
