@@ -268,6 +268,12 @@ void TovGameManager::PlayBoardAsIs() {
     GameState = eGameState::Playing;
 }
 
+void TovGameManager::LeavePlay() {
+    ++m_LoadSerial;  // the clear sequence's waits see a new serial and stop; so does a fetch
+    if (ScreenEffect) ScreenEffect->Reset();
+    if (InGameUI) InGameUI->ShowTouchToNextStage(false);
+}
+
 void TovGameManager::StartOptimumSearch() {
     if (!Grid) return;
     TovSolverOptions options;

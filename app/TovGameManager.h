@@ -65,6 +65,10 @@ public:
     // Play on the board as it stands, with no stage file (the editor's test
     // play): colours rebuilt, completion tested, the optimum searched.
     void PlayBoardAsIs();
+    // Play is left for the editor: a clear sequence still under way ends
+    // where it stands, the clear light goes out and the invitation to the
+    // next stage is taken away.
+    void LeavePlay();
     void LoadStage(std::function<void()> onLoadFinished);
     // Runs when a stage could not be read (the load's own callback never
     // runs then), so whoever lowered a curtain for the load can lift it.

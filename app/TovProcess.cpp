@@ -47,11 +47,16 @@ void TovProcess::SetUpEditorMode() {
         // Back from a test play: the board as the author built it.
         if (m_PlayingEditorBoard) EditorManager->RestoreBoardAfterPlay();
     }
-    m_PlayingEditorBoard = false;
     if (GameManager) {
         if (GameManager->InGameUI) GameManager->InGameUI->gameObject().SetActive(false);
         GameManager->SetEnabled(false);  // no clear detection in the editor
+        // Whatever a clear had started (its light, its invitation, its waits) ends with play.
+        if (ExecuteMode == eExecMode::Game) GameManager->LeavePlay();
+        // Back from a test play: the camera as the author left it.
+        if (m_PlayingEditorBoard && m_EditorView && GameManager->MainCamera) GameManager->MainCamera->ShowView(*m_EditorView);
     }
+    m_PlayingEditorBoard = false;
+    m_EditorView.reset();
     ExecuteMode = eExecMode::Editor;
 }
 
@@ -59,7 +64,10 @@ void TovProcess::SetUpGameMode() {
     if (ScreenDebug) ScreenDebug->FullGUI = eTestGUI::Hide;
     // From the editor, play tests the board being built instead of loading a stage.
     m_PlayingEditorBoard = ExecuteMode == eExecMode::Editor && EditorManager;
-    if (m_PlayingEditorBoard) EditorManager->KeepBoardForPlay();
+    if (m_PlayingEditorBoard) {
+        EditorManager->KeepBoardForPlay();
+        if (GameManager && GameManager->MainCamera) m_EditorView = GameManager->MainCamera->CurrentView();
+    }
     if (EditorManager) EditorManager->ActiveUI(false);
     if (GameManager) {
         GameManager->SetEnabled(true);

@@ -3,9 +3,11 @@
 // records the build's store platform and makes sure the sound player exists;
 // when the scene starts it builds the grid and enters game or editor mode;
 // every frame it turns the device's back, home and menu keys into menu actions.
+#include <optional>
 #include <string>
 
 #include "app/BuildPlatform.h"
+#include "camera/TovCamera.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -47,4 +49,6 @@ public:
 
 private:
     bool m_PlayingEditorBoard = false;
+    // The editor's camera as the author left it for a test play.
+    std::optional<TovCamera::View> m_EditorView;
 };

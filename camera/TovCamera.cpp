@@ -152,6 +152,33 @@ void TovCamera::ResetNowSelectedCamerasPosition() {
     transform().SetRotation(preset->Rotation);
 }
 
+TovCamera::View TovCamera::CurrentView() const {
+    View view;
+    view.shown.CameraMode = m_NowMode;
+    view.shown.Position = transform().position();
+    view.shown.Rotation = transform().rotation();
+    if (const platform::Camera* camera = ViewCamera()) {
+        view.shown.IsOrthographic = camera->orthographic;
+        view.shown.OrthographicSize = camera->orthographicSize;
+    }
+    view.framingShift = m_FramingShift;
+    view.framingZoom = m_FramingZoom;
+    return view;
+}
+
+void TovCamera::ShowView(const View& view) {
+    m_NowMode = view.shown.CameraMode;
+    transform().SetPosition(view.shown.Position);
+    transform().SetRotation(view.shown.Rotation);
+    if (platform::Camera* camera = ViewCamera()) {
+        camera->orthographic = view.shown.IsOrthographic;
+        camera->orthographicSize = view.shown.OrthographicSize;
+    }
+    m_FramingShift = view.framingShift;
+    m_FramingZoom = view.framingZoom;
+    SetInGameBG(m_NowMode == eCameraMode::InGameIso);
+}
+
 // --- screen and background --------------------------------------------------
 
 float TovCamera::GetTabletZoomFactor() {

@@ -79,6 +79,18 @@ public:
     void SaveNowCameraInfoToInGameCamera();
     void ResetNowSelectedCamerasPosition();
 
+    // The camera as it stands, to leave a view and come back to it exactly
+    // (the editor's view across a test play): its mode, pose, projection and
+    // size, with whatever flying, panning and wheel zoom did to them.
+    struct View {
+        TovCameraInfo shown;  // CameraMode names the mode in use
+        platform::Vector3 framingShift{};
+        float framingZoom = 1;
+    };
+    View CurrentView() const;
+    // Puts the camera back as the view says, without touching any preset.
+    void ShowView(const View& view);
+
     // Movement primitives, scaled by the move or rotation speed and the
     // capped frame time.
     void Move_Forward(float value);

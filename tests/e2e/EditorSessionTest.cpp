@@ -568,7 +568,7 @@ TEST_P(EditorSession, BuildTestPlayClearSaveThenOpenInANewRun) {
     const int editorEntries = CountInLog("GameManager - ResetGame");
     ASSERT_TRUE(Tap(Twin::Centre(mode)));
     WaitForPicture(kStepSeconds, [&](const e2e::Image& i) {
-        return !bare(i, spread) && !bare(i, blue) && !bare(i, target) && bare(i, stray) && bare(i, {0, 9});
+        return !bare(i, spread) && !bare(i, blue) && !bare(i, target) && bare(i, stray) && bare(i, {2, 8});
     }, &met);
     Keep(Settled(), "build-5-back-in-editor");
     ASSERT_TRUE(met) << "the editor did not get the built board back\n" << GameLog();

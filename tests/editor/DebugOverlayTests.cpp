@@ -4,9 +4,12 @@
 #include "app/TovGameManager.h"
 #include "app/DebugOverlayLayout.h"
 #include "app/TovScreenDebug.h"
+#include "editor/TovEditorManager.h"
 #include "camera/TovCamera.h"
 #include "progress/TovStageInfo.h"
 #include "progress/TovStageManager.h"
+#include "ui/TovScreenEffect.h"
+#include "ui/TovUIInGame.h"
 #include "tests/StepUntil.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -141,6 +144,76 @@ TEST_F(DebugOverlay, ClearingATestPlayedBoardRecordsNoStageClear) {
     host.StepFrames(90);  // through the clear sequence's waits
     EXPECT_EQ(*game->GetNowStageInfo(), before) << "the editor's board is no stage of the pack";
     EXPECT_FALSE(game->StageManager->GetStageInfo(game->StageIndexNow)->IsClear);
+}
+
+// Back from a test play that cleared, the editor looks as the author left
+// it: the camera where it was (mode, pose, zoom), no clear light, no
+// invitation to the next stage, the board as built, and nothing of the clear
+// (its waits, the ending after the last stage) going on behind the editor.
+TEST_F(DebugOverlay, BackFromAClearedTestPlayTheEditorLooksAsTheAuthorLeftIt) {
+    struct Case {
+        const char* name;
+        eCameraMode mode;
+        Vector3 flownTo;
+        float zoom;             // the orthographic size the wheel left
+        int stageIndex;         // 3 is the last: its clear leads on to the ending
+        int framesBeforeReturn;  // after the clear; 90 is past the sequence's first wait
+    } cases[] = {
+        {"flown perspective, back once invited on", eCameraMode::Perspective, {2, 9, -4}, 0, 1, 90},
+        {"panned and zoomed top view, back within the clear's first second", eCameraMode::Top, {3, 8, 7}, 4.5f, 2, 10},
+        {"quarter view, back before the last stage's ending", eCameraMode::Quarter, {-1, 7, -2}, 8, 3, 90},
+    };
+    TovGameManager* game = overlay->GameManager.get();
+    TovCamera* camera = overlay->MainCamera.get();
+    ASSERT_TRUE(game && camera && game->ScreenEffect && game->InGameUI && game->InGameUI->TouchToNextStage);
+    auto* view = camera->GetComponent<platform::Camera>();
+    ASSERT_NE(view, nullptr);
+    // A board that clears as soon as it is played: the red spread paints the red target.
+    TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::Colorable);
+    TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::ColorSpread);
+    TovUnitInfo target, spread;
+    target.UnitType = eUnitType::Colorable;
+    spread.UnitType = eUnitType::ColorSpread;
+    grid->PickingPlane->CreateUnitToGrid({5, 5}, target);
+    grid->PickingPlane->CreateUnitToGrid({5, 4}, spread);
+    grid->ResetGridSystem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->ChangeCamera(c.mode);
+        camera->transform().SetPosition(c.flownTo);
+        if (c.zoom > 0) view->orthographicSize = c.zoom;
+        const TovCamera::View before = camera->CurrentView();
+        game->StageIndexNow = c.stageIndex;
+
+        host.TapKey(platform::KeyCode::Space);
+        ASSERT_EQ(process->ExecuteMode, eExecMode::Game);
+        EXPECT_EQ(camera->m_NowMode, eCameraMode::InGameIso) << "play shows the in-game view";
+        ASSERT_TRUE(test_support::StepUntil(host, [&] { return game->GameState == eGameState::Clear; }, 3, "the clear"));
+        host.StepFrames(c.framesBeforeReturn);
+        EXPECT_TRUE(game->ScreenEffect->IsActive || game->ScreenEffect->BGColor.a > 0) << "the clear lit the background";
+
+        host.TapKey(platform::KeyCode::Space);
+        ASSERT_EQ(process->ExecuteMode, eExecMode::Editor);
+        host.StepFrames(400);  // well past every wait of the clear sequence, the ending's too
+        EXPECT_EQ(host.engine().activeSceneName(), "MainScene");
+        EXPECT_EQ(camera->m_NowMode, c.mode);
+        const TovCamera::View after = camera->CurrentView();
+        EXPECT_EQ(after.shown.Position, c.flownTo);
+        EXPECT_EQ(after.shown.Rotation, before.shown.Rotation);
+        EXPECT_EQ(after.shown.IsOrthographic, before.shown.IsOrthographic);
+        EXPECT_FLOAT_EQ(after.shown.OrthographicSize, before.shown.OrthographicSize);
+        ASSERT_TRUE(camera->BGImage);
+        EXPECT_FALSE(camera->BGImage->gameObject().activeSelf()) << "the in-game backdrop belongs to play";
+        EXPECT_FALSE(game->ScreenEffect->IsActive);
+        EXPECT_EQ(game->ScreenEffect->BGColor.a, 0.0f) << "the clear light is out";
+        ASSERT_TRUE(game->ScreenEffect->BGMaterialForAlpha);
+        EXPECT_EQ(game->ScreenEffect->BGMaterialForAlpha->mainColor.a, 0.0f);
+        EXPECT_FALSE(game->InGameUI->TouchToNextStage->activeSelf()) << "no invitation to the next stage";
+        EXPECT_NE(grid->GetMainGridData({5, 5}), nullptr) << "the board as built";
+        EXPECT_NE(grid->GetMainGridData({5, 4}), nullptr);
+        ASSERT_TRUE(process->EditorManager->UserInput);
+        EXPECT_EQ(process->EditorManager->UserInput->NowInputMode, eInputMode::eCreateUnit) << "placement, not blocked play";
+    }
 }
 
 TEST_F(DebugOverlay, InfoBoxNamesTheFigures) {
