@@ -34,9 +34,13 @@ bool LooksLikeTrueType(const std::vector<char>& bytes) {
 // Reads the first readable font file of `paths`; empty when none is usable.
 std::vector<char> ReadFirstFont(const char* const* paths, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        std::ifstream in(paths[i], std::ios::binary);
+        // One sized read: a font is most of a megabyte, too much to take a character at a time at start-up.
+        std::ifstream in(paths[i], std::ios::binary | std::ios::ate);
         if (!in) continue;
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::streamoff size = in.tellg();
+        if (size <= 0) continue;
+        std::vector<char> bytes(static_cast<size_t>(size));
+        if (!in.seekg(0) || !in.read(bytes.data(), size)) continue;
         if (LooksLikeTrueType(bytes)) return bytes;
     }
     return {};
