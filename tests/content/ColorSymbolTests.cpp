@@ -26,6 +26,7 @@
 #include "platform/Renderers.h"
 #include "platform/headless/HeadlessHost.h"
 #include "rules/TovColorLayer.h"
+#include "tests/content/UnitBoard.h"
 #include "ui/TovPlayerSettings.h"
 #include "units/TovUnit.h"
 #include "units/TovUnitManager.h"
@@ -153,16 +154,7 @@ class ColorSymbolBoard : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Engine& e = host.engine();
-        content::RegisterGridPanelTemplate(e);
-        content::RegisterBlendingTileTemplate(e);
-        content::RegisterUnitTemplates(e);
-        e.BeginBatch();
-        GameObject* managers = e.CreateObject("Managers");
-        managers->AddComponent<TovUnitManager>();
-        content::CreateUnitMaterialManager(e, managers);
-        e.EndBatch();
-        grid = content::BuildBoard(e);
-        grid->InitializeGrid(10);
+        grid = content_test::BuildUnitBoard(e).grid;
         // The board's usual view, so the frame draws what the player sees.
         auto* camera = e.CreateObject("Main Camera")->AddComponent<platform::Camera>();
         camera->orthographic = true;

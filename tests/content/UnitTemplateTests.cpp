@@ -28,6 +28,7 @@
 #include "platform/Renderers.h"
 #include "platform/headless/HeadlessHost.h"
 #include "rules/TovUnitKindTraits.h"
+#include "tests/content/UnitBoard.h"
 #include "units/TovGrowSpread.h"
 #include "units/TovPosAni.h"
 #include "units/TovUnitAnimator.h"
@@ -89,17 +90,9 @@ bool Near(Vector3 a, Vector3 b, float tolerance = 0.02f) { return (a - b).Magnit
 class UnitLooks : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Engine& e = host.engine();
-        content::RegisterGridPanelTemplate(e);
-        content::RegisterBlendingTileTemplate(e);
-        content::RegisterUnitTemplates(e);
-        e.BeginBatch();
-        GameObject* managers = e.CreateObject("Managers");
-        managers->AddComponent<TovUnitManager>();
-        materials = content::CreateUnitMaterialManager(e, managers);
-        e.EndBatch();
-        grid = content::BuildBoard(e);
-        grid->InitializeGrid(10);
+        const content_test::UnitBoard board = content_test::BuildUnitBoard(host.engine());
+        grid = board.grid;
+        materials = board.materials;
     }
 
     TovUnit* Create(int x, int y, const TovUnitInfo& info) {
