@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/TovGameManager.h"
+#include "content/TexturePaint.h"
 #include "content/UnitParts.h"
 #include "input/TovInput_InGame.h"
 #include "platform/Camera.h"
@@ -33,11 +34,6 @@ constexpr Color kRingCore{1.0f, 0.84f, 0.36f, 1};
 constexpr Color kRim{0.14f, 0.09f, 0.27f, 0.85f};
 constexpr Color kHalo{1.0f, 0.80f, 0.30f, 1};
 
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-    return t * t * (3 - 2 * t);
-}
-
 // `top` painted over `under`, both straight (not premultiplied) colours.
 Color Over(const Color& top, const Color& under) {
     const float a = top.a + under.a * (1 - top.a);
@@ -50,21 +46,13 @@ Color Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-// u runs left to right and v bottom to top, as the renderer samples them.
+// A square mark texture, not repeated, from a shade that gives each texel's colour.
 std::shared_ptr<platform::Texture> Paint(const char* name, int size, const std::function<Color(float, float)>& shade) {
-    auto texture = std::make_shared<platform::Texture>();
-    texture->name = name;
-    texture->width = texture->height = size;
+    auto texture = PaintTexture(name, size, size, [&](float u, float v, float rgba[4]) {
+        const Color c = shade(u, v);
+        rgba[0] = c.r, rgba[1] = c.g, rgba[2] = c.b, rgba[3] = c.a;
+    });
     texture->repeat = false;
-    texture->rgba.resize(static_cast<size_t>(size) * size * 4);
-    for (int row = 0; row < size; ++row)
-        for (int x = 0; x < size; ++x) {
-            const Color c = shade((x + 0.5f) / size, 1 - (row + 0.5f) / size);  // the first row is the top
-            const float channels[4] = {c.r, c.g, c.b, c.a};
-            for (int k = 0; k < 4; ++k)
-                texture->rgba[(static_cast<size_t>(row) * size + x) * 4 + k] =
-                    static_cast<uint8_t>(std::clamp(channels[k], 0.f, 1.f) * 255.f + 0.5f);
-        }
     return texture;
 }
 

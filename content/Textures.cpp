@@ -1,5 +1,6 @@
 #include "content/Textures.h"
 
+#include "content/TexturePaint.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -33,11 +34,6 @@ float RoundedSquareDistance(float u, float v, float half, float r) {
     const float outside = std::sqrt(dx * dx + dy * dy) - r;
     const float inside = std::min(std::max(std::abs(u - 0.5f), std::abs(v - 0.5f)) - half, 0.f);
     return outside + inside;
-}
-
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-    return t * t * (3 - 2 * t);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "content/TexturePaint.h"
 #include "units/TovUnitMaterialManager_Texture.h"
 #include "units/UnitTypes.h"
 
@@ -13,32 +14,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// u runs left to right, v bottom to top (as the renderer samples them).
-using Shader = std::function<void(float u, float v, float rgba[4])>;
-
-std::shared_ptr<platform::Texture> Paint(const char* name, int width, int height, const Shader& shade) {
-    auto texture = std::make_shared<platform::Texture>();
-    texture->name = name;
-    texture->width = width;
-    texture->height = height;
-    texture->rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (int row = 0; row < height; ++row) {
-        const float v = 1 - (row + 0.5f) / height;  // the first row is the top
-        for (int x = 0; x < width; ++x) {
-            float rgba[4] = {1, 1, 1, 1};
-            shade((x + 0.5f) / width, v, rgba);
-            for (int c = 0; c < 4; ++c)
-                texture->rgba[(static_cast<size_t>(row) * width + x) * 4 + c] =
-                    static_cast<uint8_t>(std::clamp(rgba[c], 0.f, 1.f) * 255.f + 0.5f);
-        }
-    }
-    return texture;
-}
-
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-    return t * t * (3 - 2 * t);
-}
 
 // Cheap repeatable value noise in 0..1.
 float Hash(int x, int y) {
@@ -62,7 +37,7 @@ float ValueNoise(float u, float v, float cells) {
 }  // namespace
 
 std::shared_ptr<platform::Texture> RayGlowTexture() {
-    static auto texture = Paint("RayGlow", 64, 32, [](float u, float v, float rgba[4]) {
+    static auto texture = PaintTexture("RayGlow", 64, 32, [](float u, float v, float rgba[4]) {
         const float d = std::abs(v * 2 - 1);  // 0 on the beam's axis, 1 at its edge
         const float glow = std::exp(-d * d * 5.0f) * (1 - Smooth(0.85f, 1.0f, d));
         const float core = 1 - Smooth(0.0f, 0.22f, d);
@@ -77,7 +52,7 @@ std::shared_ptr<platform::Texture> RayGlowTexture() {
 }
 
 std::shared_ptr<platform::Texture> RainbowTexture() {
-    static auto texture = Paint("Rainbow", 64, 64, [](float u, float v, float rgba[4]) {
+    static auto texture = PaintTexture("Rainbow", 64, 64, [](float u, float v, float rgba[4]) {
         // Ten bands along the diagonal, blended softly into each other.
         const float s = (u + v) * 0.5f * 10.0f;
         const int band = static_cast<int>(std::floor(s));
@@ -97,7 +72,7 @@ std::shared_ptr<platform::Texture> RainbowTexture() {
 }
 
 std::shared_ptr<platform::Texture> QuadrantTexture() {
-    static auto texture = Paint("Quadrant", 64, 64, [](float u, float v, float rgba[4]) {
+    static auto texture = PaintTexture("Quadrant", 64, 64, [](float u, float v, float rgba[4]) {
         // Wedge of the square between the centre and the far edge.
         const float x = u - 0.5f, y = v - 0.5f;  // y > 0 towards the far edge
         const float inside = y - std::abs(x);     // > 0 inside the wedge
@@ -110,7 +85,7 @@ std::shared_ptr<platform::Texture> QuadrantTexture() {
 }
 
 std::shared_ptr<platform::Texture> RadialGlowTexture() {
-    static auto texture = Paint("RadialGlow", 64, 64, [](float u, float v, float rgba[4]) {
+    static auto texture = PaintTexture("RadialGlow", 64, 64, [](float u, float v, float rgba[4]) {
         const float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
         rgba[0] = rgba[1] = rgba[2] = 1;
         rgba[3] = 1 - Smooth(0.35f, 1.0f, r);
@@ -119,7 +94,7 @@ std::shared_ptr<platform::Texture> RadialGlowTexture() {
 }
 
 std::shared_ptr<platform::Texture> SoftShadowTexture() {
-    static auto texture = Paint("SoftShadow", 64, 64, [](float u, float v, float rgba[4]) {
+    static auto texture = PaintTexture("SoftShadow", 64, 64, [](float u, float v, float rgba[4]) {
         // A rounded square blot: blocks are square, so their shadows are too.
         const float dx = std::max(std::abs(u - 0.5f) - 0.22f, 0.f);
         const float dy = std::max(std::abs(v - 0.5f) - 0.22f, 0.f);
@@ -131,7 +106,7 @@ std::shared_ptr<platform::Texture> SoftShadowTexture() {
 }
 
 std::shared_ptr<platform::Texture> StoneTexture() {
-    static auto texture = Paint("Stone", 128, 128, [](float u, float v, float rgba[4]) {
+    static auto texture = PaintTexture("Stone", 128, 128, [](float u, float v, float rgba[4]) {
         const float grain = 0.55f * ValueNoise(u, v, 8) + 0.3f * ValueNoise(u, v, 16) + 0.15f * ValueNoise(u, v, 32);
         const float speck = Hash(static_cast<int>(u * 128), static_cast<int>(v * 128)) > 0.93f ? -0.08f : 0.f;
         // Two thin cracks wandering across the face.
@@ -149,7 +124,7 @@ std::shared_ptr<platform::Texture> StoneTexture() {
 }
 
 std::shared_ptr<platform::Texture> MirrorTexture() {
-    static auto texture = Paint("Mirror", 64, 64, [](float u, float v, float rgba[4]) {
+    static auto texture = PaintTexture("Mirror", 64, 64, [](float u, float v, float rgba[4]) {
         const float sky = 0.82f + 0.18f * v;  // lighter towards the top
         const float glintA = 1 - Smooth(0.0f, 0.05f, std::abs(u - v * 0.6f - 0.15f));
         const float glintB = 1 - Smooth(0.0f, 0.025f, std::abs(u - v * 0.6f - 0.32f));
@@ -163,7 +138,7 @@ std::shared_ptr<platform::Texture> MirrorTexture() {
 }
 
 std::shared_ptr<platform::Texture> TurnArrowsTexture() {
-    static auto texture = Paint("TurnArrows", 96, 96, [](float u, float v, float rgba[4]) {
+    static auto texture = PaintTexture("TurnArrows", 96, 96, [](float u, float v, float rgba[4]) {
         const float x = u - 0.5f, y = v - 0.5f;
         const float r = std::sqrt(x * x + y * y);
         float angle = std::atan2(y, x);
