@@ -181,17 +181,8 @@ TovUIFolding* BuildCommandBar(platform::Engine& engine, TovTopUI& bar) {
     for (const Command& c : row2) place(c, x, 1);
 
     // The fold tab hangs under the bar, so it stays on screen when the bar is folded away.
-    auto* tab = engine.CreateObject("FoldTab", panelObject)->AddComponent<TovUIScreenButton>();
-    tab->Layout = UiLayout::Anchored(UiAnchor::Bottom, {0, -20}, {64, 20});
-    tab->Text = "...";
-    tab->FontSize = 14;
-    tab->Colors = kMuted;
-    tab->CornerRadius = 6;
-    tab->Depth = kPanelDepth + 1;
-    tab->OnClick = [f = platform::Ref<TovUIFolding>(fold)] {
-        if (f) f->OnClick();
-    };
-    bar.AddTooltip(tab->widget(), "Fold the command bar away or back");
+    AddFoldTab(*fold, "FoldTab", UiLayout::Anchored(UiAnchor::Bottom, {0, -20}, {64, 20}), "...", bar,
+               "Fold the command bar away or back");
 
     bar.m_HelpLayer = BuildHelpLayer(*panelObject);
     return fold;

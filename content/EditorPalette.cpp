@@ -333,20 +333,14 @@ TovUIFolding* BuildPalette(platform::Engine& engine, TovInput_Create* create, To
     picker->m_UnitSelectUI = palette;
     palette->m_ColorPickWindow = picker;
 
-    auto* tab = Child(*panelObject, "PaletteFoldTab")->AddComponent<TovUIScreenButton>();
-    tab->Layout.left = {1, 0};
-    tab->Layout.right = {1, 20};
-    tab->Layout.top = {1, -10};
-    tab->Layout.bottom = {1, -74};
-    tab->Text = ":";
-    tab->FontSize = 14;
-    tab->Colors = kMuted;
-    tab->CornerRadius = 6;
-    tab->Depth = kPanelDepth + 1;
-    tab->OnClick = [f = platform::Ref<TovUIFolding>(fold)] {
-        if (f) f->OnClick();
-    };
-    bar.AddTooltip(tab->widget(), "Fold the palette away or back");
+    AddFoldTab(*fold, "PaletteFoldTab", [] {
+        UiLayout l = UiLayout::Stretched();
+        l.left = {1, 0};
+        l.right = {1, 20};
+        l.top = {1, -10};
+        l.bottom = {1, -74};
+        return l;
+    }(), ":", bar, "Fold the palette away or back");
     return fold;
 }
 

@@ -79,8 +79,11 @@ TovUIFolding* FoldingPanel(platform::Engine& engine, const char* name, UiLayout 
     return fold;
 }
 
-void AddFoldTab(TovUIFolding& fold, UiLayout layout, const char* text, TovTopUI& bar, const char* tooltip) {
-    auto* tab = Child(fold.gameObject(), std::string(fold.gameObject().name) + "Tab")->AddComponent<TovUIScreenButton>();
+}  // namespace
+
+void AddFoldTab(TovUIFolding& fold, const std::string& name, platform::UiLayout layout, const char* text, TovTopUI& bar,
+                const char* tooltip) {
+    auto* tab = fold.gameObject().engine().CreateObject(name, &fold.gameObject())->AddComponent<TovUIScreenButton>();
     tab->Layout = layout;
     tab->Text = text;
     tab->FontSize = 14;
@@ -92,8 +95,6 @@ void AddFoldTab(TovUIFolding& fold, UiLayout layout, const char* text, TovTopUI&
     };
     bar.AddTooltip(tab->widget(), tooltip);
 }
-
-}  // namespace
 
 TovUIFolding* BuildEnvironmentPanel(platform::Engine& engine, TovCamera* camera, TovTopUI& bar) {
     // Laid out just right of the screen; shown out, it slides left into view.
@@ -148,7 +149,7 @@ TovUIFolding* BuildEnvironmentPanel(platform::Engine& engine, TovCamera* camera,
         d.options = {"Night sky", "Plain"};
         d.fontSize = 16;
     });
-    AddFoldTab(*fold, [] {
+    AddFoldTab(*fold, "RightUIFoldTab", [] {
         UiLayout l;
         l.left = {0, -20};
         l.right = {0, 0};
@@ -192,7 +193,8 @@ TovUIFolding* BuildStatusPanel(platform::Engine& engine, TovTopUI& bar, TovGrid*
     status->m_UnitData.push_back(
         label("UnitData", "Left: paint / select   Right drag: turn   Wheel: zoom", 80, bottom, 380, plain));
     status->m_TotalPrice = label("TotalPrice", "Help: keys", width - 92, bottom, 82, soft);
-    AddFoldTab(*fold, UiLayout::Anchored(UiAnchor::Top, {0, 16}, {64, 16}), "...", bar, "Fold the status bar away or back");
+    AddFoldTab(*fold, "BottomUIFoldTab", UiLayout::Anchored(UiAnchor::Top, {0, 16}, {64, 16}), "...", bar,
+               "Fold the status bar away or back");
     return fold;
 }
 
