@@ -12,6 +12,7 @@
 #include "app/TovGameManager.h"
 #include "app/TovProcess.h"
 #include "bench/HeapCounter.h"
+#include "bench/MainSceneOnStage.h"
 #include "content/Content.h"
 #include "platform/RenderFrame.h"
 #include "platform/headless/HeadlessHost.h"
@@ -20,41 +21,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kStreamingAssets = fs::path(BLOOMLIGHT_BINARY_DIR) / "data" / "StreamingAssets";
-
-int CountStages() {
-    int count = 0;
-    std::error_code ec;
-    while (fs::exists(kStreamingAssets / ("Stage_" + std::to_string(count + 1) + ".tvp"), ec)) ++count;
-    return count;
-}
-
 // The main scene in game mode, stage 1 loaded and settled (the camera and
 // the first colour rebuild have run).
 class MainScene {
 public:
     bool Start(benchmark::State& state) {
-        const int stages = CountStages();
+        const int stages = bench::CountBuiltStages();
         if (stages == 0) {
             state.SkipWithError("no shipped stages in the build's data/StreamingAssets");
             return false;
         }
-        auto& engine = host.engine();
-        engine.application().streamingAssetsPath = kStreamingAssets.string();
-        engine.application().runtimePlatform = platform::RuntimePlatform::LinuxPlayer;
-        engine.prefs().SetInt("IsStageDataExist", 1);
-        engine.prefs().SetInt("LastStageIndex", 1);
-        GameSettings settings;
-        settings.ExecuteMode = eExecMode::Game;
-        settings.Platform = ePlatform::NonSteamPC;
-        settings.StageIndexMax = stages;
-        content::RegisterContent(engine, settings);
-        if (!engine.LoadSceneNow("MainScene") || !TovProcess::Instance) {
+        if (!bench::StartMainSceneOnStage(host, 1, stages)) {
             state.SkipWithError("the main scene did not start");
             return false;
         }
-        host.StepFrames(120);  // past the fade-in
-        platform::CollectRenderFrame(engine, frame);
+        platform::CollectRenderFrame(host.engine(), frame);
         return true;
     }
     void Report(benchmark::State& state) const {

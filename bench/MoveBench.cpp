@@ -13,6 +13,7 @@
 #include "app/GameSettings.h"
 #include "app/TovProcess.h"
 #include "bench/HeapCounter.h"
+#include "bench/MainSceneOnStage.h"
 #include "content/Content.h"
 #include "grid/TovGrid.h"
 #include "platform/Engine.h"
@@ -22,34 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kStreamingAssets = fs::path(BLOOMLIGHT_BINARY_DIR) / "data" / "StreamingAssets";
-
-int CountStages() {
-    int count = 0;
-    std::error_code ec;
-    while (fs::exists(kStreamingAssets / ("Stage_" + std::to_string(count + 1) + ".tvp"), ec)) ++count;
-    return count;
-}
-
 // The main scene with stage `index` loaded and settled.
 struct StageInPlay {
     platform::HeadlessHost host;
     TovGrid* grid = nullptr;
 
     bool Start(int index, int stages) {
-        auto& engine = host.engine();
-        engine.application().streamingAssetsPath = kStreamingAssets.string();
-        engine.application().runtimePlatform = platform::RuntimePlatform::LinuxPlayer;
-        engine.prefs().SetInt("IsStageDataExist", 1);
-        engine.prefs().SetInt("LastStageIndex", index);
-        GameSettings settings;
-        settings.ExecuteMode = eExecMode::Game;
-        settings.Platform = ePlatform::NonSteamPC;
-        settings.StageIndexMax = stages;
-        content::RegisterContent(engine, settings);
-        if (!engine.LoadSceneNow("MainScene") || !TovProcess::Instance) return false;
-        host.StepFrames(120);
-        grid = engine.FindObjectOfType<TovGrid>();
+        if (!bench::StartMainSceneOnStage(host, index, stages)) return false;
+        grid = host.engine().FindObjectOfType<TovGrid>();
         return grid != nullptr;
     }
     void Move() {
@@ -78,7 +59,7 @@ double NanosecondsPerRun(Run run) {
 }
 
 void BM_MoveOnShippedStage(benchmark::State& state) {
-    const int stages = CountStages();
+    const int stages = bench::CountBuiltStages();
     const int index = static_cast<int>(state.range(0));
     if (index > stages) {
         state.SkipWithError("no such shipped stage in the build's data/StreamingAssets");
