@@ -1,6 +1,7 @@
 #include "content/ClearEffect.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Primitives.h"
 #include "platform/Renderers.h"
+#include "platform/TexturePainting.h"
 #include "ui/TovScreenEffect.h"
 
 namespace content {
@@ -25,44 +27,43 @@ struct GlowLook {
     int rays;
 };
 
-// Soft bursts of light: bright in the middle, rays fading outwards. All of
-// them are painted in one pass, as they share everything but the rays and
-// the tint.
-std::vector<std::shared_ptr<platform::Material>> GlowMaterials(const std::vector<GlowLook>& looks) {
-    constexpr int kSize = 256;
-    std::vector<std::shared_ptr<platform::Texture>> textures;
-    for (const GlowLook& look : looks) {
-        auto texture = std::make_shared<platform::Texture>();
-        texture->name = look.name;
-        texture->width = texture->height = kSize;
-        texture->repeat = false;
-        texture->rgba.resize(static_cast<size_t>(kSize) * kSize * 4);
-        textures.push_back(std::move(texture));
-    }
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float u = (x + 0.5f) / kSize - 0.5f, v = (y + 0.5f) / kSize - 0.5f;
+constexpr int kGlowSize = 256;
+
+// A soft burst of light: bright in the middle, rays fading outwards.
+std::vector<uint8_t> PaintGlow(platform::Color tint, int rays) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kGlowSize) * kGlowSize * 4);
+    for (int y = 0; y < kGlowSize; ++y) {
+        for (int x = 0; x < kGlowSize; ++x) {
+            const float u = (x + 0.5f) / kGlowSize - 0.5f, v = (y + 0.5f) / kGlowSize - 0.5f;
             const float r = std::sqrt(u * u + v * v) * 2;
             const float angle = std::atan2(v, u);
             const float core = std::exp(-r * r * 9);
             const float fade = std::exp(-r * 2.5f);
-            for (size_t t = 0; t < looks.size(); ++t) {
-                const platform::Color tint = looks[t].tint;
-                const float burst = std::max(0.f, std::cos(angle * looks[t].rays)) * fade * 0.45f;
-                const float light = std::clamp(core + burst, 0.f, 1.f);
-                const float c[4] = {tint.r + (1 - tint.r) * core, tint.g + (1 - tint.g) * core,
-                                    tint.b + (1 - tint.b) * core, light};
-                for (int k = 0; k < 4; ++k)
-                    textures[t]->rgba[(static_cast<size_t>(y) * kSize + x) * 4 + k] =
-                        static_cast<uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
-            }
+            const float burst = std::max(0.f, std::cos(angle * rays)) * fade * 0.45f;
+            const float light = std::clamp(core + burst, 0.f, 1.f);
+            const float c[4] = {tint.r + (1 - tint.r) * core, tint.g + (1 - tint.g) * core,
+                                tint.b + (1 - tint.b) * core, light};
+            for (int k = 0; k < 4; ++k)
+                rgba[(static_cast<size_t>(y) * kGlowSize + x) * 4 + k] =
+                    static_cast<uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
         }
     }
+    return rgba;
+}
+
+// The glows stay unseen until a clear, so they are painted on workers
+// rather than before the first frame.
+std::vector<std::shared_ptr<platform::Material>> GlowMaterials(const std::vector<GlowLook>& looks) {
     std::vector<std::shared_ptr<platform::Material>> materials;
-    for (size_t t = 0; t < looks.size(); ++t) {
+    for (const GlowLook& look : looks) {
+        auto texture = std::make_shared<platform::Texture>();
+        texture->name = look.name;
+        texture->width = texture->height = kGlowSize;
+        texture->repeat = false;
+        platform::PaintLater(*texture, [tint = look.tint, rays = look.rays] { return PaintGlow(tint, rays); });
         auto m = std::make_shared<platform::Material>();
-        m->name = looks[t].name;
-        m->mainTexture = textures[t];
+        m->name = look.name;
+        m->mainTexture = std::move(texture);
         m->mainColor = {1, 1, 1, 0};  // invisible until a clear fades it in
         m->unlit = true;
         m->blend = platform::BlendMode::Transparent;

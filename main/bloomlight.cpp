@@ -247,10 +247,13 @@ int main(int argc, char** argv) {
     engine.screen().width = host.width;
     engine.screen().height = host.height;
 
-    // Sounds are made on worker threads while the window opens, and not at
-    // all when there is no sound device to hear them.
-    if (desktop.OpenSound()) content::StartSoundSynthesis();
-    else content::UseSilentSounds();
+    // The sound device is asked for on a worker while the window opens; the
+    // sounds are then made on further workers, and not at all when there is
+    // no device to hear them. Open() waits for the answer.
+    desktop.StartOpeningSound([](bool hasDevice) {
+        if (hasDevice) content::StartSoundSynthesis();
+        else content::UseSilentSounds();
+    });
     if (!desktop.Open(host)) {
         std::cerr << desktop.error() << "\n";
         return 1;

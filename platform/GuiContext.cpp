@@ -175,21 +175,27 @@ void GuiContext::Impl::CloseTopGroup() {
 
 // --- GuiContext -------------------------------------------------------------------
 
-GuiContext::GuiContext() : m_impl(std::make_unique<Impl>()) {
+GuiContext::GuiContext() : m_impl(std::make_unique<Impl>()) { StartBuildingFonts(); }
+
+ImGuiContext* GuiContext::Impl::Context() {
+    if (imgui) return imgui;
+    const FontSet& fonts = Fonts();
     ImGuiContext* previous = ImGui::GetCurrentContext();
-    m_impl->imgui = ImGui::CreateContext(Fonts().atlas);
-    ImGui::SetCurrentContext(m_impl->imgui);
+    imgui = ImGui::CreateContext(fonts.atlas);
+    ImGui::SetCurrentContext(imgui);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    io.FontDefault = Fonts().regularSmall;
+    io.FontDefault = fonts.regularSmall;
     io.ConfigInputTextCursorBlink = true;
     for (const KeyBinding& binding : kKeyBindings) io.KeyMap[binding.imgui] = static_cast<int>(binding.key);
     ApplyImGuiStyle();
     ImGui::SetCurrentContext(previous);
+    return imgui;
 }
 
 GuiContext::~GuiContext() {
+    if (!m_impl->imgui) return;  // never used
     if (m_impl->inFrame) {
         // Torn down mid-pass (an exception in OnGUI): unwind quietly.
         ImGui::SetCurrentContext(m_impl->imgui);
@@ -203,7 +209,7 @@ GuiContext::~GuiContext() {
 
 bool GuiContext::InFrame() const { return m_impl->inFrame; }
 
-void GuiContext::MakeCurrent() { ImGui::SetCurrentContext(m_impl->imgui); }
+void GuiContext::MakeCurrent() { ImGui::SetCurrentContext(m_impl->Context()); }
 
 void GuiContext::BeginFrame(const Input& input, int screenWidth, int screenHeight, double deltaSeconds) {
     Impl& f = *m_impl;
@@ -217,7 +223,7 @@ void GuiContext::BeginFrame(const Input& input, int screenWidth, int screenHeigh
         assert(!"two GUI frames open at once");
         return;
     }
-    ImGui::SetCurrentContext(f.imgui);
+    ImGui::SetCurrentContext(f.Context());
     ImGuiIO& io = ImGui::GetIO();
     f.width = std::max(1, screenWidth);
     f.height = std::max(1, screenHeight);
@@ -322,6 +328,7 @@ bool GuiContext::IsPointerOverGui(Vector2 screenPoint) const {
 }
 
 bool GuiContext::WantsTextInput() const {
+    if (!m_impl->imgui) return false;  // no pass yet: nothing can have focus
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(m_impl->imgui);
     bool wants = ImGui::GetIO().WantTextInput;

@@ -1,11 +1,19 @@
 // The GUI's fonts: DejaVu Sans (regular and bold, two raster sizes each) when
 // the system has it, Dear ImGui's built-in font otherwise. Built once and
 // shared by every GuiContext, since every context uses the same glyphs.
+//
+// Rasterising the atlas takes a few milliseconds, so it runs on a worker
+// while the window opens. No ImGui context exists until the fonts are ready
+// (GuiContext makes its own on first use, after Fonts()), so the worker's
+// ImGui allocations never meet a context another thread is using.
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/GuiInternal.h"
 
 namespace platform::gui_internal {
@@ -83,11 +91,24 @@ FontSet BuildFonts() {
     return set;
 }
 
+std::shared_future<FontSet>& FontsInTheMaking() {
+    static std::shared_future<FontSet> fonts;
+    return fonts;
+}
+
 }  // namespace
 
+void StartBuildingFonts() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        const std::launch launch = WorkerThreadsAvailable() ? std::launch::async : std::launch::deferred;
+        FontsInTheMaking() = std::async(launch, &BuildFonts).share();
+    });
+}
+
 const FontSet& Fonts() {
-    static const FontSet fonts = BuildFonts();
-    return fonts;
+    StartBuildingFonts();
+    return FontsInTheMaking().get();  // the shared state lives for the rest of the run
 }
 
 ImFont* PickFont(float pixels, bool bold) {

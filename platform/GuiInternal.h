@@ -54,6 +54,9 @@ struct FontSet {
     ImFont* boldSmall = nullptr;
     ImFont* boldLarge = nullptr;
 };
+// Starts rasterising the fonts on a worker (once per process); Fonts()
+// waits for them.
+void StartBuildingFonts();
 const FontSet& Fonts();
 ImFont* PickFont(float pixels, bool bold);
 
@@ -71,7 +74,8 @@ Rect Sanitize(Rect r);
 }  // namespace gui_internal
 
 struct GuiContext::Impl {
-    ImGuiContext* imgui = nullptr;
+    ImGuiContext* imgui = nullptr;  // made on first use, once the fonts are ready
+    ImGuiContext* Context();
     bool inFrame = false;
     int width = 1, height = 1;
 

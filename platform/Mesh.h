@@ -12,6 +12,7 @@
 namespace platform {
 
 uint64_t NextRenderResourceId();
+struct PendingPixels;
 
 struct Mesh {
     uint64_t id = NextRenderResourceId();
@@ -30,6 +31,9 @@ struct Texture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, first row at the top
+    // Set while a worker paints the pixels instead (platform/TexturePainting.h);
+    // read them through TexturePixels().
+    std::shared_ptr<const PendingPixels> painting;
     bool repeat = true;
     bool smooth = true;
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "platform/Antialiasing.h"
@@ -92,6 +93,7 @@ DesktopHost::DesktopHost(Engine& engine) : m_engine(engine)
 
 DesktopHost::~DesktopHost()
 {
+    if (m_soundOpening.valid()) m_soundOpening.wait();
     Close();
     m_engine.log().RemoveListener(m_logListener);
 }
@@ -196,16 +198,27 @@ bool DesktopHost::Open(const HostOptions& options)
     return true;
 }
 
+void DesktopHost::StartOpeningSound(std::function<void(bool hasDevice)> decided)
+{
+    if (m_soundTried || m_soundOpening.valid()) return;
+    Log* log = &m_engine.log();  // kept by the output for later warnings; opening logs nothing
+    m_soundOpening = std::async(std::launch::async, [this, log, decided = std::move(decided)] {
+        m_openedSound = OpenAlOutput::Open(log, &m_soundError);
+        if (decided) decided(m_openedSound != nullptr);
+    });
+}
+
 bool DesktopHost::OpenSound()
 {
     if (m_soundTried) return m_hasSoundDevice;
+    if (!m_soundOpening.valid()) StartOpeningSound();
+    m_soundOpening.get();
     m_soundTried = true;
-    std::string why;
-    if (auto output = OpenAlOutput::Open(&m_engine.log(), &why)) {
-        m_engine.SetAudioOutput(std::move(output));
+    if (m_openedSound) {
+        m_engine.SetAudioOutput(std::move(m_openedSound));
         m_hasSoundDevice = true;
     } else {
-        m_engine.log().Warning("Sound is off: " + why + ".");
+        m_engine.log().Warning("Sound is off: " + m_soundError + ".");
     }
     return m_hasSoundDevice;
 }

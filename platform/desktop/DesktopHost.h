@@ -16,6 +16,8 @@
 // classes beside it: GlRenderer, OpenAlOutput, GlfwKeyMap.
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,7 @@ namespace platform {
 
 class Engine;
 class GlRenderer;
+class AudioOutput;
 
 struct HostOptions {
     int width = 1280;
@@ -57,6 +60,10 @@ public:
     // Opens the sound device now rather than at the end of Open (the game
     // decides early whether to make its sounds); true when there is one.
     bool OpenSound();
+    // Starts opening the sound device on a worker, so the device's answer
+    // (milliseconds, more when there is none) comes while the window opens.
+    // `decided` runs on that worker with the answer; OpenSound() waits for it.
+    void StartOpeningSound(std::function<void(bool hasDevice)> decided = {});
     bool hasSoundDevice() const { return m_hasSoundDevice; }
     // One frame: events, engine tick, scene, GUI, swap. False once the window
     // closes, the game quits, the frame limit is reached or the screenshot
@@ -114,6 +121,10 @@ private:
     bool m_installedUrlOpener = false;
     bool m_soundTried = false;
     bool m_hasSoundDevice = false;
+    // Written by the opening worker, read once its future is ready.
+    std::unique_ptr<AudioOutput> m_openedSound;
+    std::string m_soundError;
+    std::future<void> m_soundOpening;
     int m_windowedX = 0, m_windowedY = 0, m_windowedW = 0, m_windowedH = 0;
     int m_swapInterval = -1;
     int m_logListener = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/TexturePainting.h"
 
 namespace platform {
 namespace {
@@ -167,9 +168,9 @@ GLuint GlResourceCache::Texture(const platform::Texture* texture)
 bool GlResourceCache::Upload(const platform::Texture& texture, TextureEntry& entry)
 {
     const int w = texture.width, h = texture.height;
-    if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide ||
-        texture.rgba.size() < size_t(w) * size_t(h) * 4) {
-        Warn("Texture '" + texture.name + "' has " + std::to_string(texture.rgba.size()) + " bytes for " +
+    const std::vector<uint8_t>& rgba = TexturePixels(texture);
+    if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide || rgba.size() < size_t(w) * size_t(h) * 4) {
+        Warn("Texture '" + texture.name + "' has " + std::to_string(rgba.size()) + " bytes for " +
              std::to_string(w) + " x " + std::to_string(h) + " pixels; drawing it white.");
         return false;
     }
@@ -178,7 +179,7 @@ bool GlResourceCache::Upload(const platform::Texture& texture, TextureEntry& ent
     const size_t row = size_t(w) * 4;
     std::vector<uint8_t> flipped(row * h);
     for (int y = 0; y < h; ++y)
-        std::copy_n(texture.rgba.data() + row * (h - 1 - y), row, flipped.data() + row * y);
+        std::copy_n(rgba.data() + row * (h - 1 - y), row, flipped.data() + row * y);
 
     glGenTextures(1, &entry.name);
     glBindTexture(GL_TEXTURE_2D, entry.name);

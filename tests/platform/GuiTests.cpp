@@ -526,3 +526,27 @@ TEST(UiToolkit, DropdownChoosesAClickedOptionAndCloseOnAClickElsewhere) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A context makes its ImGui state on first use (the fonts are rasterised
+// meanwhile): one never used answers and goes quietly, and contexts made in
+// any order each draw their own pass.
+TEST(Gui, AContextIsMadeOnFirstUseAndOneNeverUsedGoesQuietly) {
+    {
+        GuiContext unused;
+        EXPECT_FALSE(unused.WantsTextInput());
+        EXPECT_FALSE(unused.InFrame());
+    }
+    GuiRig first, second;
+    int clicks = 0;
+    MakeButton(second.ui)->onClick.AddListener([&] { ++clicks; });
+    second.Click({200, 140});
+    first.Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(first.gui.InFrame());
+}
+
+}  // namespace
+}  // namespace platform
