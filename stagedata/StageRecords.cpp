@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "stagedata/StageFileReader.h"
+#include "stagedata/StageFileWriter.h"
 #include "stagedata/nrbf/ArrayObject.h"
 #include "stagedata/nrbf/ClassLayout.h"
 #include "stagedata/nrbf/ClassObject.h"
@@ -506,11 +508,31 @@ TovStageObject StageRecords::FromGraph(const nrbf::Graph& graph) {
 }
 
 std::vector<uint8_t> StageRecords::Encode(const TovStageObject& stage, std::string_view library) {
-    return nrbf::write(ToGraph(stage, library), {.library = std::string(library), .maxBytes = kMaxStageFileBytes});
+    if (auto bytes = EncodeDirect(stage, library)) return std::move(*bytes);
+    return EncodeGeneric(stage, library);
 }
 
 TovStageObject StageRecords::Decode(std::span<const uint8_t> bytes) {
-    return FromGraph(nrbf::read(bytes, {.allowedClasses = &ClassNames()}));
+    if (auto stage = DecodeDirect(bytes)) return std::move(*stage);
+    return DecodeGeneric(bytes);
+}
+
+std::optional<TovStageObject> StageRecords::DecodeDirect(std::span<const uint8_t> bytes) {
+    return StageFileReader::Read(bytes);
+}
+
+TovStageObject StageRecords::DecodeGeneric(std::span<const uint8_t> bytes) { return FromGraph(ReadGraph(bytes)); }
+
+std::optional<std::vector<uint8_t>> StageRecords::EncodeDirect(const TovStageObject& stage, std::string_view library) {
+    return StageFileWriter::Write(stage, library);
+}
+
+std::vector<uint8_t> StageRecords::EncodeGeneric(const TovStageObject& stage, std::string_view library) {
+    return nrbf::write(ToGraph(stage, library), {.library = std::string(library), .maxBytes = kMaxStageFileBytes});
+}
+
+nrbf::Graph StageRecords::ReadGraph(std::span<const uint8_t> bytes) {
+    return nrbf::read(bytes, {.allowedClasses = &ClassNames()});
 }
 
 const nrbf::ClassNameSet& StageRecords::ClassNames() {

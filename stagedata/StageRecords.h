@@ -20,6 +20,7 @@
 // message names the cell or member at fault.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,8 +63,23 @@ public:
     static TovStageObject Decode(std::span<const uint8_t> bytes);
     template <class Handler>
     static Handler DecodeAs(std::span<const uint8_t> bytes) {
-        return FromGraphAs<Handler>(nrbf::read(bytes, {.allowedClasses = &ClassNames()}));
+        if (auto direct = DecodeDirect(bytes))
+            if (auto* handler = std::get_if<Handler>(&*direct)) return std::move(*handler);
+        return FromGraphAs<Handler>(ReadGraph(bytes));
     }
+
+    // The two ways the above take. The direct one goes between records and
+    // bytes in one pass (StageFileReader, StageFileWriter) and answers only
+    // for the layout .NET gives the stage classes; nullopt sends the file to
+    // the generic one, through the NRBF object graph, which takes any
+    // well-formed stream and says what is wrong with any other. Both give
+    // the same records and the same bytes.
+    static std::optional<TovStageObject> DecodeDirect(std::span<const uint8_t> bytes);
+    static TovStageObject DecodeGeneric(std::span<const uint8_t> bytes);
+    static std::optional<std::vector<uint8_t>> EncodeDirect(const TovStageObject& stage, std::string_view library);
+    static std::vector<uint8_t> EncodeGeneric(const TovStageObject& stage, std::string_view library);
+    // The generic graph of a file's bytes, only the stage classes allowed.
+    static nrbf::Graph ReadGraph(std::span<const uint8_t> bytes);
 
     // The only class names a stage file may use (records, declared member
     // classes, array element classes).

@@ -1,10 +1,12 @@
 // libFuzzer target for the typed readers on top of the serializer: stage
 // files of every format, the progress save file and the preferences text.
 // Any input must either be refused with a format error or read into records
-// that write out and read back to the same bytes; anything else aborts.
+// that write out and read back to the same bytes, the direct stage codec
+// agreeing with the generic graph path throughout; anything else aborts.
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -41,12 +43,24 @@ int64_t BoardCells(const TovStageObject& stage) {
 }
 
 void checkStage(std::span<const uint8_t> bytes) {
+    // The direct reader answers only with the records the generic graph
+    // reader gives, and Decode (direct first) ends as the generic one does.
+    const std::optional<TovStageObject> direct = StageRecords::DecodeDirect(bytes);
     TovStageObject stage;
     try {
-        stage = StageRecords::Decode(bytes);
-    } catch (const nrbf::FormatError&) {
+        stage = StageRecords::DecodeGeneric(bytes);
+    } catch (const nrbf::FormatError& e) {
+        if (direct) fault("the direct reader takes a stage the generic one refuses", e.what());
+        try {
+            StageRecords::Decode(bytes);
+            fault("a refused stage decodes", e.what());
+        } catch (const nrbf::FormatError& again) {
+            if (std::string(again.what()) != e.what()) fault("decoding refuses a stage with another message", again.what());
+        }
         return;
     }
+    if (direct && *direct != stage) fault("the direct and the generic reader disagree", "");
+    if (StageRecords::Decode(bytes) != stage) fault("decoding gives other records than the generic reader", "");
     if (BoardCells(stage) > kMaxCellsToRewrite) return;
     std::vector<uint8_t> written;
     try {
@@ -54,8 +68,11 @@ void checkStage(std::span<const uint8_t> bytes) {
     } catch (const std::exception& e) {
         fault("a stage that reads does not write", e.what());
     }
+    if (StageRecords::EncodeGeneric(stage, nrbf::kGameLibrary) != written)
+        fault("the direct and the generic writer disagree", "");
     try {
         if (StageRecords::Encode(StageRecords::Decode(written)) != written) fault("stage rewrite is not stable", "");
+        if (!StageRecords::DecodeDirect(written)) fault("the direct reader does not take our own stage bytes", "");
     } catch (const nrbf::FormatError& e) {
         fault("our own stage bytes are refused", e.what());
     }
