@@ -151,10 +151,17 @@ bool Preferences::Flush(std::string* error) {
     if (!lock) return false;
     // A file that is gone or unreadable now counts as unchanged: this store writes what it holds.
     std::map<std::string, int> onDisk = m_lastWritten;
+    bool fileHoldsOnDisk = false;
     if (auto bytes = ReadFileBytes(*m_file, nullptr, kMaxPreferencesBytes))
-        if (auto parsed = Parse(std::string(bytes->begin(), bytes->end()), nullptr)) onDisk = std::move(*parsed);
+        if (auto parsed = Parse(std::string(bytes->begin(), bytes->end()), nullptr)) {
+            onDisk = std::move(*parsed);
+            fileHoldsOnDisk = true;
+        }
     std::map<std::string, int> merged = MergeWith(onDisk);
-    if (!WriteFileAtomically(*m_file, Serialize(merged), error)) return false;
+    // A file that already says all of it is left as it is: stage loads flush
+    // often, mostly with nothing new.
+    const bool nothingNew = fileHoldsOnDisk && merged == onDisk;
+    if (!nothingNew && !WriteFileAtomically(*m_file, Serialize(merged), error)) return false;
     m_lastWritten = std::move(merged);
     m_lastMine = m_values;
     return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,40 @@ TEST(Preferences, FlushedValuesReadBackAndLeaveNoTemporaryFiles) {
     EXPECT_EQ(again.GetInt("Missing", 42), 42);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "sub"), fs::directory_iterator()), 1);
     fs::remove_all(folder);
+}
+
+// A flush with nothing new leaves the file alone (it is not even replaced);
+// one with a change, or a file gone or damaged since, writes it whole.
+TEST(Preferences, AFlushWritesOnlyWhenTheFileWouldChange) {
+    const fs::path folder = FreshFolder("prefs-unchanged");
+    const fs::path file = folder / "prefs";
+    Preferences prefs;
+    prefs.Open(file);
+    prefs.SetInt("LastStageIndex", 3);
+    ASSERT_TRUE(prefs.Flush());
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? static_cast<long>(st.st_ino) : -1L;
+    };
+    const long written = inode();
+
+    prefs.SetInt("LastStageIndex", 3);  // the same value again
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(inode(), written);
+
+    prefs.SetInt("LastStageIndex", 4);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_NE(inode(), written);
+
+    for (const char* damage : {"", "LastStageIndex = four\n"}) {
+        SCOPED_TRACE(damage[0] ? "damaged" : "gone");
+        if (damage[0]) std::ofstream(file) << damage;
+        else fs::remove(file);
+        ASSERT_TRUE(prefs.Flush());
+        Preferences reread;
+        EXPECT_EQ(reread.Open(file), Preferences::LoadResult::Loaded);
+        EXPECT_EQ(reread.GetInt("LastStageIndex"), 4);
+    }
 }
 
 TEST(Preferences, DamagedFilesAreReportedAndLeftUntouched) {
