@@ -91,9 +91,10 @@ FontSet BuildFonts() {
     return set;
 }
 
+// Never destroyed, like the atlas it holds: contexts may be torn down at exit after it.
 std::shared_future<FontSet>& FontsInTheMaking() {
-    static std::shared_future<FontSet> fonts;
-    return fonts;
+    static auto* fonts = new std::shared_future<FontSet>();
+    return *fonts;
 }
 
 }  // namespace
