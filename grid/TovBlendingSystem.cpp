@@ -1,6 +1,7 @@
 #include "grid/TovBlendingSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "grid/TovColorRay.h"
@@ -40,6 +41,9 @@ void TovBlendingSystem::Reset() {
         if (tile) tile->ResetColorInfo();
     // A reset tile shows an untouched cell.
     m_shown.assign(BlendingTiles.size(), TovLayerTile{});
+    m_listed.assign(BlendingTiles.size(), 0);
+    m_shownTouched.clear();
+    m_shownTouched.reserve(BlendingTiles.size());
 }
 
 bool TovBlendingSystem::RangeCheck(TovPoint2D pos) const {
@@ -49,8 +53,15 @@ bool TovBlendingSystem::RangeCheck(TovPoint2D pos) const {
 void TovBlendingSystem::ShowOnTile(TovPoint2D pos) {
     TovBlendingTile* tile = Tile(pos);
     if (!tile || !Layer.Contains(pos)) return;
-    const TovLayerTile& cell = Layer.Tile(pos);
-    if (m_shown.size() == BlendingTiles.size()) m_shown[static_cast<size_t>(pos.x) * m_sizeY + pos.y] = cell;
+    const TovLayerTile& cell = std::as_const(Layer).Tile(pos);
+    const size_t index = static_cast<size_t>(pos.x) * m_sizeY + pos.y;
+    if (m_shown.size() == BlendingTiles.size()) {
+        m_shown[index] = cell;
+        if (!m_listed[index]) {
+            m_listed[index] = 1;
+            m_shownTouched.push_back(static_cast<uint32_t>(index));
+        }
+    }
     tile->PosInGrid = pos;
     tile->IsBlocked = cell.IsBlocked;
     tile->IsColorizeAndBlock = cell.IsColorizeAndBlock;
@@ -59,24 +70,50 @@ void TovBlendingSystem::ShowOnTile(TovPoint2D pos) {
     if (tile->Color != cell.Color) tile->SetColor(cell.Color);
 }
 
+void TovBlendingSystem::ShowOnTile(size_t index) { ShowOnTile(Layer.PointOf(index)); }
+
 void TovBlendingSystem::ShowLayerOnTiles() {
     const bool layerFitsTiles = Layer.SizeX() == m_sizeX && Layer.SizeY() == m_sizeY;
     if (!layerFitsTiles || m_shown.size() != BlendingTiles.size()) {
         for (int y = 0; y < m_sizeY; ++y)
             for (int x = 0; x < m_sizeX; ++x) ShowOnTile({x, y});
         m_shown.clear();
+        m_shownTouched.clear();
         if (!layerFitsTiles) return;
         for (int x = 0; x < m_sizeX; ++x)
-            for (int y = 0; y < m_sizeY; ++y) m_shown.push_back(Layer.Tile({x, y}));
+            for (int y = 0; y < m_sizeY; ++y) m_shown.push_back(std::as_const(Layer).Tile({x, y}));
+        // Every tile now shows the layer: the layer's touched tiles are the
+        // only ones that can show anything but an untouched cell.
+        m_listed.assign(m_shown.size(), 0);
+        m_shownTouched.reserve(m_shown.size());
+        for (const uint32_t index : Layer.TouchedTiles()) {
+            m_listed[index] = 1;
+            m_shownTouched.push_back(index);
+        }
         return;
     }
-    for (int x = 0; x < m_sizeX; ++x)
-        for (int y = 0; y < m_sizeY; ++y)
-            if (!(m_shown[static_cast<size_t>(x) * m_sizeY + y] == Layer.Tile({x, y}))) ShowOnTile({x, y});
+    // A tile the layer left untouched must show an untouched cell; one it
+    // touched must show that cell. Both lists hold each tile once.
+    for (const uint32_t index : Layer.TouchedTiles())
+        if (!(m_shown[index] == Layer.TileAt(index))) ShowOnTile(static_cast<size_t>(index));
+    static const TovLayerTile kUntouched{};
+    size_t kept = 0;
+    for (size_t i = 0; i < m_shownTouched.size(); ++i) {
+        const uint32_t index = m_shownTouched[i];
+        if (!Layer.IsTouched(index) && !(m_shown[index] == kUntouched)) ShowOnTile(static_cast<size_t>(index));
+        if (m_shown[index] == kUntouched) m_listed[index] = 0;
+        else m_shownTouched[kept++] = index;
+    }
+    m_shownTouched.resize(kept);
 }
 
 void TovBlendingSystem::WriteBoard(const TovRulesBoard& board) {
     rules::Blend(board, Layer, true);
+    ShowLayerOnTiles();
+}
+
+void TovBlendingSystem::WriteBoard(const TovRulesBoard& board, std::span<const TovPoint2D> units) {
+    rules::Blend(board, units, Layer, true);
     ShowLayerOnTiles();
 }
 

@@ -8,6 +8,7 @@
 // order y outer, x inner; the grid runs all of it at once through
 // WriteBoard. Emission order decides mixing results, since the mixing rule
 // keeps the first colour when no mixture is defined.
+#include <span>
 #include <vector>
 
 #include "grid/TovBlendingTile.h"
@@ -34,6 +35,8 @@ public:
     // One whole rebuild from `board` by the rules core, shown on the tiles.
     // The ray lines end up in Layer.Rays (the grid hands them to its ray units).
     void WriteBoard(const TovRulesBoard& board);
+    // The same when the caller lists the board's units (see rules::Blend).
+    void WriteBoard(const TovRulesBoard& board, std::span<const TovPoint2D> units);
     void Reset();
 
     void SetBlockedInfo(TovPoint2D pos, TovUnit& unit);
@@ -59,9 +62,11 @@ public:
 
 private:
     // Copies the layer's cells onto the tiles (a tile's look changes with its
-    // colour); only cells that differ from what the tiles show are written.
+    // colour); only cells that differ from what the tiles show are written,
+    // and only cells the layer touched or a tile shows as touched are compared.
     void ShowLayerOnTiles();
     void ShowOnTile(TovPoint2D pos);
+    void ShowOnTile(size_t index);
 
     int m_sizeX = 0;
     int m_sizeY = 0;
@@ -70,4 +75,8 @@ private:
     // What each tile shows, x-major like the tiles; empty until every tile
     // has been written once.
     std::vector<TovLayerTile> m_shown;
+    // The tiles that may show something other than an untouched cell, each
+    // once (m_listed says which); every other entry of m_shown is default.
+    std::vector<uint32_t> m_shownTouched;
+    std::vector<uint8_t> m_listed;
 };

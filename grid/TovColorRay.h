@@ -30,4 +30,14 @@ public:
     void SetUpLines();
     // Whether the drawn line is what SetUpLines would make of the cells now.
     bool IsLineSetUp() const;
+    // The same for a line only SetUpLines draws: whether it was last drawn,
+    // on the renderer it has now, from the cells and colour it has now (no
+    // line point is looked at but their count).
+    bool IsDrawnFromCells() const;
+
+private:
+    // What SetUpLines last drew, and on which renderer.
+    platform::Ref<platform::LineRenderer> m_drawnOn;
+    std::vector<TovPoint2D> m_drawnCells;
+    eUnitColor m_drawnColor = eUnitColor::None;
 };

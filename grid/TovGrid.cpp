@@ -164,8 +164,10 @@ const std::vector<TovGrid::LiveUnit>& TovGrid::LiveUnits() {
             }
     if (m_liveUnitsStale) {
         m_liveUnits.clear();
+        m_livePositions.clear();
         ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) {
-            m_liveUnits.push_back({pos, &unit, dynamic_cast<TovUnitColorRay*>(&unit)});
+            m_liveUnits.push_back({pos, &unit, dynamic_cast<TovUnitColorRay*>(&unit), unit.IsCheckable()});
+            m_livePositions.push_back(pos);
         });
         m_liveUnitsStale = false;
         m_rulesBoardHasStaleCells = true;
@@ -206,7 +208,7 @@ void TovGrid::ShowRays(TovUnitColorRay& source, const TovRayTrace* first, const 
                     std::equal(trace->points.begin(), trace->points.end(), ray->RayPosInGrid.begin() + cells);
             cells += trace->points.size();
         }
-        shown = shown && cells == ray->RayPosInGrid.size() && color == ray->RayColor && ray->IsLineSetUp();
+        shown = shown && cells == ray->RayPosInGrid.size() && color == ray->RayColor && ray->IsDrawnFromCells();
     }
     if (shown) return;
     source.ResetRays();
@@ -222,7 +224,8 @@ void TovGrid::WriteToBlendingSystem() {
     if (!BlendingSystem) return;
     // The rules core computes the layer afresh; only the tiles whose colour
     // changed and the ray sources whose lines changed are touched.
-    BlendingSystem->WriteBoard(RefreshRulesBoard());
+    const TovRulesBoard& board = RefreshRulesBoard();
+    BlendingSystem->WriteBoard(board, m_livePositions);
     const std::vector<TovRayTrace>& traces = BlendingSystem->Layer.Rays;
     size_t next = 0;
     for (const LiveUnit& live : m_liveUnits) {
@@ -250,7 +253,7 @@ void TovGrid::CheckAllUnitComplete() {
     IsColorableExist = false;
     // Every checkable unit is asked, even after one fails: asking updates its bloom.
     for (const LiveUnit& live : LiveUnits()) {
-        if (!live.unit->IsCheckable()) continue;
+        if (!live.checkable) continue;
         IsColorableExist = true;
         if (!live.unit->CheckState(*this)) IsCompleteAllUnits = false;
     }

@@ -94,6 +94,7 @@ private:
         TovPoint2D pos;
         TovUnit* unit = nullptr;
         TovUnitColorRay* raySource = nullptr;  // the unit as a ray source, if it is one
+        bool checkable = false;                // the unit's kind takes part in the completion check
     };
 
     size_t Index(int x, int y) const { return static_cast<size_t>(x) * static_cast<size_t>(GridSizeY) + y; }
@@ -116,6 +117,7 @@ private:
     std::vector<platform::Ref<TovUnit>> _GridData;
     TovRulesBoard m_rulesBoard;
     std::vector<LiveUnit> m_liveUnits;
+    std::vector<TovPoint2D> m_livePositions;  // the cells of m_liveUnits, for the rules core
     bool m_liveUnitsStale = true;
     bool m_rulesBoardHasStaleCells = true;  // cells of units no longer listed may still be set
 };

@@ -6,7 +6,8 @@
 
 TovColorLayer::TovColorLayer(int32_t sizeX, int32_t sizeY)
     : sizeX_(std::max(0, sizeX)), sizeY_(std::max(0, sizeY)),
-      tiles_(static_cast<size_t>(sizeX_) * static_cast<size_t>(sizeY_)) {}
+      tiles_(static_cast<size_t>(sizeX_) * static_cast<size_t>(sizeY_)), isTouched_(tiles_.size(), 0),
+      touched_(tiles_.size(), 0) {}
 
 eUnitColor TovColorLayer::GetColor_ByDirection(TovPoint2D p, eUnitDirection direction) const {
     const int slot = SideSlot(direction);
@@ -14,7 +15,12 @@ eUnitColor TovColorLayer::GetColor_ByDirection(TovPoint2D p, eUnitDirection dire
 }
 
 void TovColorLayer::Reset() {
-    std::fill(tiles_.begin(), tiles_.end(), TovLayerTile{});
+    // Untouched tiles are default already.
+    for (const uint32_t index : TouchedTiles()) {
+        tiles_[index] = TovLayerTile{};
+        isTouched_[index] = 0;
+    }
+    touchedCount_ = 0;
     // The lines' point lists are kept for the next rebuild, so a rebuild of
     // the same board allocates nothing.
     for (TovRayTrace& trace : Rays) {
@@ -44,6 +50,48 @@ bool operator==(const TovColorLayer& a, const TovColorLayer& b) {
 namespace rules {
 namespace {
 
+using C = eUnitColor;
+
+constexpr eUnitColor MixOf(eUnitColor target, eUnitColor blend) {
+    if (target == C::None) return blend;
+    if (target == blend) return target;
+    auto mixIndex = [](C c) {
+        switch (c) {
+            case C::Red: return 0;
+            case C::Yellow: return 1;
+            case C::Green: return 2;
+            case C::Blue: return 3;
+            case C::Purple: return 4;
+            default: return -1;
+        }
+    };
+    const int t = mixIndex(target), b = mixIndex(blend);
+    if (t < 0 || b < 0) return target;  // no mixture defined: the colour already there stays
+    constexpr C kMix[5][5] = {
+        {C::Red, C::Orange, C::Yellow, C::Purple, C::Magenta},
+        {C::Orange, C::Yellow, C::Lime, C::Green, C::Red},
+        {C::Yellow, C::Lime, C::Green, C::Emerald, C::Blue},
+        {C::Purple, C::Green, C::Emerald, C::Blue, C::Marine},
+        {C::Magenta, C::Red, C::Blue, C::Marine, C::Purple},
+    };
+    return kMix[t][b];
+}
+
+// Every pair of colour values, mixed ahead: painting a cell is one lookup.
+struct MixTable {
+    C mix[kUnitColorCount][kUnitColorCount];
+};
+constexpr MixTable kMixTable = [] {
+    MixTable table{};
+    for (int t = 0; t < kUnitColorCount; ++t)
+        for (int b = 0; b < kUnitColorCount; ++b) table.mix[t][b] = MixOf(static_cast<C>(t), static_cast<C>(b));
+    return table;
+}();
+
+}  // namespace
+
+namespace {
+
 using D = eUnitDirection;
 using C = eUnitColor;
 
@@ -58,6 +106,24 @@ TovPoint2D Step(TovPoint2D p, D direction) {
 }
 
 bool IsTravelDirection(D d) { return d == D::Left || d == D::Top || d == D::Right || d == D::Bottom; }
+
+// The mixing rule and the painting of a cell as a rebuild runs them, many
+// times per rebuild: kept inline here (the named functions below call these).
+inline eUnitColor Mix(eUnitColor target, eUnitColor blend) {
+    const auto t = static_cast<uint32_t>(target), b = static_cast<uint32_t>(blend);
+    if (t < static_cast<uint32_t>(kUnitColorCount) && b < static_cast<uint32_t>(kUnitColorCount))
+        return kMixTable.mix[t][b];
+    return MixOf(target, blend);
+}
+
+inline void Paint(TovColorLayer& layer, TovPoint2D p, eUnitColor color, eUnitDirection direction) {
+    if (!layer.Contains(p)) return;
+    TovLayerTile& tile = layer.Tile(p);
+    if (tile.IsBlocked) return;
+    tile.Color = Mix(tile.Color, color);
+    const int slot = SideSlot(direction);
+    if (slot >= 0) tile.Slots[static_cast<size_t>(slot)] = color;
+}
 
 // The direction a ray leaves a mirror cell in; `incoming` when the cell turns nothing.
 D Reflect(D mirror, D incoming) {
@@ -108,27 +174,27 @@ void PaintGrow(TovColorLayer& layer, TovPoint2D p, const TovUnitInfo& info) {
     const int stage = GrowStage(info, layer);
     const int x = p.x, y = p.y;
     if (GrowsVertically(info)) {
-        PaintCell(layer, {x - 1, y}, color, D::Left);
-        PaintCell(layer, {x + 1, y}, color, D::Right);
+        Paint(layer, {x - 1, y}, color, D::Left);
+        Paint(layer, {x + 1, y}, color, D::Right);
         for (int i = 1; i < stage; ++i) {
-            PaintCell(layer, {x - 1, y - i}, color, D::Left);
-            PaintCell(layer, {x + 1, y - i}, color, D::Right);
-            PaintCell(layer, {x - 1, y + i}, color, D::Left);
-            PaintCell(layer, {x + 1, y + i}, color, D::Right);
+            Paint(layer, {x - 1, y - i}, color, D::Left);
+            Paint(layer, {x + 1, y - i}, color, D::Right);
+            Paint(layer, {x - 1, y + i}, color, D::Left);
+            Paint(layer, {x + 1, y + i}, color, D::Right);
         }
-        PaintCell(layer, {x, y - stage}, color, D::Bottom);
-        PaintCell(layer, {x, y + stage}, color, D::Top);
+        Paint(layer, {x, y - stage}, color, D::Bottom);
+        Paint(layer, {x, y + stage}, color, D::Top);
     } else {
-        PaintCell(layer, {x, y - 1}, color, D::Bottom);
-        PaintCell(layer, {x, y + 1}, color, D::Top);
+        Paint(layer, {x, y - 1}, color, D::Bottom);
+        Paint(layer, {x, y + 1}, color, D::Top);
         for (int i = 1; i < stage; ++i) {
-            PaintCell(layer, {x - i, y - 1}, color, D::Bottom);
-            PaintCell(layer, {x - i, y + 1}, color, D::Top);
-            PaintCell(layer, {x + i, y - 1}, color, D::Bottom);
-            PaintCell(layer, {x + i, y + 1}, color, D::Top);
+            Paint(layer, {x - i, y - 1}, color, D::Bottom);
+            Paint(layer, {x - i, y + 1}, color, D::Top);
+            Paint(layer, {x + i, y - 1}, color, D::Bottom);
+            Paint(layer, {x + i, y + 1}, color, D::Top);
         }
-        PaintCell(layer, {x + stage, y}, color, D::Right);
-        PaintCell(layer, {x - stage, y}, color, D::Left);
+        Paint(layer, {x + stage, y}, color, D::Right);
+        Paint(layer, {x - stage, y}, color, D::Left);
     }
 }
 
@@ -173,10 +239,10 @@ void EmitFrom(TovColorLayer& layer, TovPoint2D p, const TovUnitInfo& info, bool 
     switch (traits.emission) {
         case eEmission::Nothing: break;
         case eEmission::Neighbours:
-            PaintCell(layer, p.Left(), info.UnitColor, D::Left);
-            PaintCell(layer, p.Right(), info.UnitColor, D::Right);
-            PaintCell(layer, p.Bottom(), info.UnitColor, D::Bottom);
-            PaintCell(layer, p.Top(), info.UnitColor, D::Top);
+            Paint(layer, p.Left(), info.UnitColor, D::Left);
+            Paint(layer, p.Right(), info.UnitColor, D::Right);
+            Paint(layer, p.Bottom(), info.UnitColor, D::Bottom);
+            Paint(layer, p.Top(), info.UnitColor, D::Top);
             SetOwnColor(layer, p, info.UnitColor);
             break;
         case eEmission::Rays:
@@ -197,12 +263,7 @@ void EmitFrom(TovColorLayer& layer, TovPoint2D p, const TovUnitInfo& info, bool 
 }
 
 void PaintCell(TovColorLayer& layer, TovPoint2D p, eUnitColor color, eUnitDirection direction) {
-    if (!layer.Contains(p)) return;
-    TovLayerTile& tile = layer.Tile(p);
-    if (tile.IsBlocked) return;
-    tile.Color = BlendingColor(tile.Color, color);
-    const int slot = SideSlot(direction);
-    if (slot >= 0) tile.Slots[static_cast<size_t>(slot)] = color;
+    Paint(layer, p, color, direction);
 }
 
 void TraceRay(TovColorLayer& layer, TovPoint2D pos, eUnitDirection direction, eUnitColor color,
@@ -221,7 +282,7 @@ void TraceRay(TovColorLayer& layer, TovPoint2D pos, eUnitDirection direction, eU
                 record(q);
                 return;
             }
-            PaintCell(layer, q, color, direction);
+            Paint(layer, q, color, direction);
             if (tile.IsColorizeAndBlock) {
                 record(q);
                 return;
@@ -241,60 +302,12 @@ void TraceRay(TovColorLayer& layer, TovPoint2D pos, eUnitDirection direction, eU
     }
 }
 
-namespace {
 
-constexpr eUnitColor MixOf(eUnitColor target, eUnitColor blend) {
-    if (target == C::None) return blend;
-    if (target == blend) return target;
-    auto mixIndex = [](C c) {
-        switch (c) {
-            case C::Red: return 0;
-            case C::Yellow: return 1;
-            case C::Green: return 2;
-            case C::Blue: return 3;
-            case C::Purple: return 4;
-            default: return -1;
-        }
-    };
-    const int t = mixIndex(target), b = mixIndex(blend);
-    if (t < 0 || b < 0) return target;  // no mixture defined: the colour already there stays
-    constexpr C kMix[5][5] = {
-        {C::Red, C::Orange, C::Yellow, C::Purple, C::Magenta},
-        {C::Orange, C::Yellow, C::Lime, C::Green, C::Red},
-        {C::Yellow, C::Lime, C::Green, C::Emerald, C::Blue},
-        {C::Purple, C::Green, C::Emerald, C::Blue, C::Marine},
-        {C::Magenta, C::Red, C::Blue, C::Marine, C::Purple},
-    };
-    return kMix[t][b];
-}
-
-// Every pair of colour values, mixed ahead: painting a cell is one lookup.
-struct MixTable {
-    C mix[kUnitColorCount][kUnitColorCount];
-};
-constexpr MixTable kMixTable = [] {
-    MixTable table{};
-    for (int t = 0; t < kUnitColorCount; ++t)
-        for (int b = 0; b < kUnitColorCount; ++b) table.mix[t][b] = MixOf(static_cast<C>(t), static_cast<C>(b));
-    return table;
-}();
-
-}  // namespace
-
-eUnitColor BlendingColor(eUnitColor target, eUnitColor blend) {
-    const auto t = static_cast<uint32_t>(target), b = static_cast<uint32_t>(blend);
-    if (t < static_cast<uint32_t>(kUnitColorCount) && b < static_cast<uint32_t>(kUnitColorCount))
-        return kMixTable.mix[t][b];
-    return MixOf(target, blend);
-}
+eUnitColor BlendingColor(eUnitColor target, eUnitColor blend) { return Mix(target, blend); }
 
 void Blend(const TovRulesBoard& board, TovColorLayer& layer, bool recordRays) {
-    if (layer.SizeX() != board.SizeX() || layer.SizeY() != board.SizeY())
-        layer = TovColorLayer(board.SizeX(), board.SizeY());
-    else
-        layer.Reset();
-    // The units in scan order, found in one pass over the board for both
-    // passes (the list keeps its storage from rebuild to rebuild).
+    // The units in scan order, found in one pass over the board (the list
+    // keeps its storage from rebuild to rebuild).
     thread_local std::vector<TovPoint2D> units;
     units.resize(static_cast<size_t>(board.SizeX()) * static_cast<size_t>(board.SizeY()));
     size_t count = 0;
@@ -303,9 +316,19 @@ void Blend(const TovRulesBoard& board, TovColorLayer& layer, bool recordRays) {
             units[count] = {x, y};
             count += board.Cell({x, y}).UnitType != eUnitType::None;
         }
+    Blend(board, std::span<const TovPoint2D>(units.data(), count), layer, recordRays);
+}
+
+void Blend(const TovRulesBoard& board, std::span<const TovPoint2D> units, TovColorLayer& layer, bool recordRays) {
+    if (layer.SizeX() != board.SizeX() || layer.SizeY() != board.SizeY())
+        layer = TovColorLayer(board.SizeX(), board.SizeY());
+    else
+        layer.Reset();
     // Every block is in place before any colour moves.
-    for (size_t i = 0; i < count; ++i) MarkCell(layer, units[i], board.Cell(units[i]));
-    for (size_t i = 0; i < count; ++i) EmitFrom(layer, units[i], board.Cell(units[i]), recordRays);
+    for (const TovPoint2D p : units)
+        if (board.Contains(p) && board.Cell(p).UnitType != eUnitType::None) MarkCell(layer, p, board.Cell(p));
+    for (const TovPoint2D p : units)
+        if (board.Contains(p) && board.Cell(p).UnitType != eUnitType::None) EmitFrom(layer, p, board.Cell(p), recordRays);
 }
 
 TovColorLayer Blend(const TovRulesBoard& board, bool recordRays) {

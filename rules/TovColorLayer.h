@@ -6,6 +6,7 @@
 // and targets.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "rules/TovRulesBoard.h"
@@ -21,7 +22,12 @@ struct TovLayerTile {
     // The last colour that arrived travelling Top, Left, Right, Bottom (slots 0..3).
     std::array<eUnitColor, 4> Slots{eUnitColor::None, eUnitColor::None, eUnitColor::None, eUnitColor::None};
 
-    friend bool operator==(const TovLayerTile&, const TovLayerTile&) = default;
+    // Field by field (a rebuild compares many tiles; the padding must not count).
+    friend bool operator==(const TovLayerTile& a, const TovLayerTile& b) {
+        return a.Color == b.Color && a.IsBlocked == b.IsBlocked && a.IsColorizeAndBlock == b.IsColorizeAndBlock &&
+               a.ReflectDir == b.ReflectDir && a.Slots[0] == b.Slots[0] && a.Slots[1] == b.Slots[1] &&
+               a.Slots[2] == b.Slots[2] && a.Slots[3] == b.Slots[3];
+    }
 };
 
 // One ray line of a ray source: its colour and the cells where it starts,
@@ -43,15 +49,29 @@ public:
     int32_t SizeX() const { return sizeX_; }
     int32_t SizeY() const { return sizeY_; }
     bool Contains(TovPoint2D p) const { return p.x >= 0 && p.x < sizeX_ && p.y >= 0 && p.y < sizeY_; }
-    // The tile of a cell on the board (the caller checks Contains).
-    TovLayerTile& Tile(TovPoint2D p) { return tiles_[Index(p)]; }
+    // The tile of a cell on the board (the caller checks Contains). Writable
+    // access counts the tile as touched (see TouchedTiles).
+    TovLayerTile& Tile(TovPoint2D p) { return TouchTile(Index(p)); }
     const TovLayerTile& Tile(TovPoint2D p) const { return tiles_[Index(p)]; }
+
+    // Tiles by their x-major index (x * SizeY + y), as the scene's tiles are kept.
+    size_t IndexOf(TovPoint2D p) const { return Index(p); }
+    TovPoint2D PointOf(size_t index) const {
+        return {static_cast<int32_t>(index / static_cast<size_t>(sizeY_)), static_cast<int32_t>(index % static_cast<size_t>(sizeY_))};
+    }
+    const TovLayerTile& TileAt(size_t index) const { return tiles_[index]; }
+    // The indices of the tiles written since the last Reset, each once, in
+    // the order first written. Every other tile is untouched (a default
+    // tile), so comparing two rebuilds needs only the tiles either touched.
+    std::span<const uint32_t> TouchedTiles() const { return {touched_.data(), touchedCount_}; }
+    bool IsTouched(size_t index) const { return isTouched_[index] != 0; }
     // The mixed colour on a cell; None outside.
     eUnitColor GetColor(TovPoint2D p) const { return Contains(p) ? Tile(p).Color : eUnitColor::None; }
     // The colour that last arrived travelling `direction`; None outside or for a non-side direction.
     eUnitColor GetColor_ByDirection(TovPoint2D p, eUnitDirection direction) const;
 
-    // Every tile back to its state before any unit wrote to it (sizes kept).
+    // Every tile back to its state before any unit wrote to it (sizes kept);
+    // only the touched tiles need it.
     void Reset();
 
     // The lines of every ray source, in scan order, four per source (ray 0..3);
@@ -65,9 +85,19 @@ public:
 
 private:
     size_t Index(TovPoint2D p) const { return static_cast<size_t>(p.x) * static_cast<size_t>(sizeY_) + p.y; }
+    TovLayerTile& TouchTile(size_t index) {
+        if (!isTouched_[index]) {
+            isTouched_[index] = 1;
+            touched_[touchedCount_++] = static_cast<uint32_t>(index);  // each tile at most once
+        }
+        return tiles_[index];
+    }
     int32_t sizeX_ = 0;
     int32_t sizeY_ = 0;
     std::vector<TovLayerTile> tiles_;  // x-major
+    std::vector<uint8_t> isTouched_;   // per tile, x-major
+    std::vector<uint32_t> touched_;    // room for every tile; the first touchedCount_ are in use
+    size_t touchedCount_ = 0;
     std::vector<TovRayTrace> spareRays_;  // lines of earlier rebuilds, for their storage
 };
 
@@ -91,6 +121,10 @@ eUnitColor BlendingColor(eUnitColor target, eUnitColor blend);
 // in layer.Rays (a search that needs only colours leaves them out).
 void Blend(const TovRulesBoard& board, TovColorLayer& layer, bool recordRays = true);
 TovColorLayer Blend(const TovRulesBoard& board, bool recordRays = true);
+// The same for a caller that keeps the board's units listed: `units` holds
+// every cell of the board with a unit on it, in scan order (cells listed
+// that hold none are passed over), so the board need not be scanned.
+void Blend(const TovRulesBoard& board, std::span<const TovPoint2D> units, TovColorLayer& layer, bool recordRays = true);
 
 // The steps of a rebuild, for callers that drive one cell at a time.
 // Pass 1 for the unit `info` standing at `p`: its blocking flags or mirror.

@@ -26,7 +26,7 @@ const TovUnitInfo& TovRulesBoard::At(TovPoint2D p) const { return Contains(p) ? 
 
 bool TovRulesBoard::Set(TovPoint2D p, const TovUnitInfo& info) {
     if (!Contains(p)) return false;
-    cells_[Index(p)].CopyFrom(info);
+    cells_[Index(p)] = info;
     return true;
 }
 

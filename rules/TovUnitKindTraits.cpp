@@ -30,9 +30,6 @@ static_assert(RowsInKindOrder(), "one row per kind, in kind order");
 
 }  // namespace
 
-const TovUnitKindTraits& KindTraits(eUnitType kind) {
-    const int k = static_cast<int>(kind);
-    return kTraits[static_cast<size_t>(k >= 0 && k < kUnitTypeCount ? k : 0)];
-}
+constinit const std::array<TovUnitKindTraits, kUnitTypeCount> kKindTraitsTable = kTraits;
 
-const std::array<TovUnitKindTraits, kUnitTypeCount>& AllKindTraits() { return kTraits; }
+const std::array<TovUnitKindTraits, kUnitTypeCount>& AllKindTraits() { return kKindTraitsTable; }

@@ -53,8 +53,15 @@ struct TovUnitKindTraits {
     eTurnSound turnSound = eTurnSound::None;
 };
 
+// Every row, by kind value (read through KindTraits).
+extern const std::array<TovUnitKindTraits, kUnitTypeCount> kKindTraitsTable;
+
 // The row of a kind; kinds outside 0..11 get the row of None (not makeable).
-const TovUnitKindTraits& KindTraits(eUnitType kind);
+// Inline: a rebuild asks it twice per unit.
+inline const TovUnitKindTraits& KindTraits(eUnitType kind) {
+    const int k = static_cast<int>(kind);
+    return kKindTraitsTable[static_cast<size_t>(k >= 0 && k < kUnitTypeCount ? k : 0)];
+}
 
 // Every row, by kind value 0..11.
 const std::array<TovUnitKindTraits, kUnitTypeCount>& AllKindTraits();

@@ -13,10 +13,6 @@ eUnitColor CellColor(TovGrid& grid, TovPoint2D pos) {
     return grid.BlendingSystem ? grid.BlendingSystem->GetColor(pos) : eUnitColor::None;
 }
 
-eUnitColor ArrivingColor(TovGrid& grid, TovPoint2D pos, eUnitDirection travelling) {
-    return grid.BlendingSystem ? grid.BlendingSystem->GetColor_ByDirection(pos, travelling) : eUnitColor::None;
-}
-
 void PlayBlockCompleteSound() {
     if (TovSoundPlayer::Instance) TovSoundPlayer::Instance->PlayBlockComplete();
 }
@@ -56,12 +52,14 @@ void TovUnitColorable::MakeUnitOutfit() {
 
 void TovUnitColorable::SetMovable(bool isMovable) {
     TovUnit::SetMovable(isMovable);
+    m_rainbowShown = false;  // the body to paint may be the other one now
     if (ObjectTobe_Short) ObjectTobe_Short->SetActive(isMovable);
     if (ObjectTobe_Long) ObjectTobe_Long->SetActive(!isMovable);
     ObjectForColorToBePainted = isMovable ? ObjectTobe_Short : ObjectTobe_Long;
 }
 
 void TovUnitColorable::SetMaterial() {
+    m_rainbowShown = false;  // the body and ring take the wanted colour again
     SetMainMaterialToObject(ObjectForColorToBePainted.get(), UnitInfo.UnitColor);
     SetMainMaterialToObject(TargetForComplete.get(), UnitInfo.UnitColor);
     TintTreeEffect(UnitInfo.UnitColor);
@@ -98,40 +96,81 @@ void TovUnitColorable::PlayTreeEffect() {
 
 // ---------------------------------------------------------------- completion check
 
-bool TovUnitColorable::CheckColorable_BlendLayer(TovGrid& grid) {
-    const eUnitColor onCell = CellColor(grid, PosInGrid);
+bool TovUnitColorable::SatisfiedBy(eUnitColor onCell) const {
     if (IsRainbow() && onCell != eUnitColor::None) return true;
     if (onCell == eUnitColor::Transparent) return true;  // rainbow on the cell satisfies any target
     return onCell == UnitInfo.UnitColor;
 }
 
+bool TovUnitColorable::CheckColorable_BlendLayer(TovGrid& grid) { return SatisfiedBy(CellColor(grid, PosInGrid)); }
+
+TovUnitColorable::CellColors TovUnitColorable::ReadCell(TovGrid& grid, TovPoint2D pos) {
+    // One look at the tile for all five colours (a missing tile shows none).
+    CellColors cell;
+    const TovBlendingTile* tile = grid.BlendingSystem ? grid.BlendingSystem->Tile(pos) : nullptr;
+    if (!tile) return cell;
+    cell.onCell = tile->Color;
+    // What entered from a side travels away from it.
+    constexpr size_t kTravelling[4] = {SideSlot(eUnitDirection::Bottom), SideSlot(eUnitDirection::Right),
+                                       SideSlot(eUnitDirection::Left), SideSlot(eUnitDirection::Top)};
+    for (size_t side = 0; side < 4; ++side) cell.arriving[side] = tile->EffectedColors[kTravelling[side]].Color;
+    return cell;
+}
+
 bool TovUnitColorable::CheckState(TovGrid& grid) {
-    const bool complete = CheckColorable_BlendLayer(grid);
+    const CellColors cell = ReadCell(grid, PosInGrid);
+    const bool complete = SatisfiedBy(cell.onCell);
     ChangedThisTime = complete && !PrevCompleteState;
     PrevCompleteState = complete;
-    CheckBlendState(grid);
+    ShowBlend(cell);
     ChangeState(complete, ChangedThisTime);
     return complete;
 }
 
-void TovUnitColorable::CheckBlendState(TovGrid& grid) {
-    // Each quadrant shows what entered from its side, i.e. what travels away from it.
-    SetGradientMaterialToObject(Blend_Top.get(), ArrivingColor(grid, PosInGrid, eUnitDirection::Bottom));
-    SetGradientMaterialToObject(Blend_Left.get(), ArrivingColor(grid, PosInGrid, eUnitDirection::Right));
-    SetGradientMaterialToObject(Blend_Right.get(), ArrivingColor(grid, PosInGrid, eUnitDirection::Left));
-    SetGradientMaterialToObject(Blend_Bottom.get(), ArrivingColor(grid, PosInGrid, eUnitDirection::Top));
-    SetGradientMainMaterialToObject(Blend_Result.get(), CellColor(grid, PosInGrid));
+void TovUnitColorable::CheckBlendState(TovGrid& grid) { ShowBlend(ReadCell(grid, PosInGrid)); }
+
+void TovUnitColorable::ShowBlend(const CellColors& cell) {
+    const void* manager = TovUnitMaterialManager_Texture::Instance;
+    if (manager != m_shownBy) m_blendShown = m_rainbowShown = false;
+    m_shownBy = manager;
+    const std::array<eUnitColor, 5> blend{cell.arriving[0], cell.arriving[1], cell.arriving[2], cell.arriving[3],
+                                          cell.onCell};
+    const bool same = blend[0] == m_shownBlend[0] && blend[1] == m_shownBlend[1] && blend[2] == m_shownBlend[2] &&
+                      blend[3] == m_shownBlend[3] && blend[4] == m_shownBlend[4];
+    if (!m_blendShown || !same) {
+        // Each quadrant shows what entered from its side.
+        SetGradientMaterialToObject(Blend_Top.get(), blend[0]);
+        SetGradientMaterialToObject(Blend_Left.get(), blend[1]);
+        SetGradientMaterialToObject(Blend_Right.get(), blend[2]);
+        SetGradientMaterialToObject(Blend_Bottom.get(), blend[3]);
+        SetGradientMainMaterialToObject(Blend_Result.get(), blend[4]);
+        m_shownBlend = blend;
+        m_blendShown = manager != nullptr;
+    }
     if (!IsRainbow()) return;
-    tempNowColor = CellColor(grid, PosInGrid);
+    tempNowColor = cell.onCell;
+    if (m_rainbowShown && m_shownRainbow == tempNowColor) return;
     SetMainMaterialToObject(TargetForComplete.get(), tempNowColor);
     SetMainMaterialToObject(ObjectForColorToBePainted.get(), tempNowColor);
+    m_shownRainbow = tempNowColor;
+    m_rainbowShown = manager != nullptr;
+}
+
+void TovUnitColorable::ShowFlowerOn(bool on) {
+    platform::Animator* flower = AniForFlower.get();
+    if (!flower) return;
+    // Only this target sets its flowers' "On": the flower it was last set on keeps it.
+    if (m_flowerSet.get() == flower && m_flowerOn == on) return;
+    flower->SetBool("On", on);
+    m_flowerSet = flower;
+    m_flowerOn = on;
 }
 
 void TovUnitColorable::ChangeState(bool isComplete, bool changedThisTime) {
     if (!isComplete) {
         if (TargetForComplete) TargetForComplete->SetActive(false);
         if (AniForColored && AniForColored->gameObject().activeSelf()) AniForColored->SetTrigger("Deactivate");
-        if (AniForFlower) AniForFlower->SetBool("On", false);
+        ShowFlowerOn(false);
         if (TreeEffect) TreeEffect->gameObject().SetActive(false);
         if (IsRainbow()) prevNowColor = eUnitColor::None;
         return;
@@ -150,6 +189,6 @@ void TovUnitColorable::ChangeState(bool isComplete, bool changedThisTime) {
     if (bloomNow && IsRainbow()) PlayTreeEffect();
     if (TargetForComplete) TargetForComplete->SetActive(true);
     if (AniForColored) AniForColored->SetTrigger("Activate");
-    if (AniForFlower) AniForFlower->SetBool("On", true);
+    ShowFlowerOn(true);
     if (bloomNow && !IsRainbow()) PlayTreeEffect();
 }

@@ -3,6 +3,8 @@
 // the grid asks it (CheckState) whether the colour on its cell satisfies it;
 // it then blooms or wilts, plays its sound and effect on the change, and
 // shows on its quadrant pieces the colour arriving from each side.
+#include <array>
+
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -59,6 +61,27 @@ public:
     platform::Ref<platform::Animator>& FlowerFor(eUnitColor color);
 
 private:
+    // The colours on the target's cell as the tiles show them.
+    struct CellColors {
+        eUnitColor onCell = eUnitColor::None;
+        std::array<eUnitColor, 4> arriving{};  // entering from Top, Left, Right, Bottom
+    };
+    static CellColors ReadCell(TovGrid& grid, TovPoint2D pos);
+    bool SatisfiedBy(eUnitColor onCell) const;
+    void ShowBlend(const CellColors& cell);
+    // What the quadrants and the centre, and a rainbow target's body and
+    // ring, were last given (by the material manager `m_shownBy`): a check
+    // that finds the same colours leaves the pieces as they are.
+    std::array<eUnitColor, 5> m_shownBlend{};
+    eUnitColor m_shownRainbow = eUnitColor::None;
+    const void* m_shownBy = nullptr;
+    bool m_blendShown = false;
+    bool m_rainbowShown = false;
+    // The flower whose "On" was last set, and to what.
+    void ShowFlowerOn(bool on);
+    platform::Ref<platform::Animator> m_flowerSet;
+    bool m_flowerOn = false;
+
     void TintTreeEffect(eUnitColor color);
     void PlayTreeEffect();
     bool IsRainbow() const { return UnitInfo.UnitColor == eUnitColor::Transparent; }

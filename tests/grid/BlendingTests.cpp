@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "grid/TovLineUVAni.h"
@@ -19,6 +20,47 @@ protected:
     }
     static std::vector<TovPoint2D> Cells(const TovUnitColorRay* source, int k = 0) {
         return source->Rays[static_cast<size_t>(k)]->RayPosInGrid;
+    }
+    // Whatever the board went through, it shows what a fresh rebuild of its
+    // units makes: every tile, every ray source's lines, every target's
+    // bloom and quadrants, and the verdict.
+    void ExpectShowsAFreshRebuild() const {
+        const TovRulesBoard board = grid->RulesBoard();
+        const TovColorLayer layer = rules::Blend(board);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const TovBlendingTile& tile = TileAt(x, y);
+                const TovLayerTile& cell = layer.Tile({x, y});
+                EXPECT_EQ(tile.Color, cell.Color) << x << "," << y;
+                EXPECT_EQ(tile.IsBlocked, cell.IsBlocked) << x << "," << y;
+                EXPECT_EQ(tile.IsColorizeAndBlock, cell.IsColorizeAndBlock) << x << "," << y;
+                EXPECT_EQ(tile.ReflectDir, cell.ReflectDir) << x << "," << y;
+                for (size_t s = 0; s < 4; ++s) EXPECT_EQ(tile.EffectedColors[s].Color, cell.Slots[s]) << x << "," << y;
+            }
+        for (const TovRayTrace& trace : layer.Rays) {
+            auto* source = dynamic_cast<TovUnitColorRay*>(grid->GetUnit(trace.source));
+            ASSERT_NE(source, nullptr) << "ray source at " << trace.source.x << "," << trace.source.y;
+            const TovColorRay& line = *source->Rays[static_cast<size_t>(trace.rayIndex)];
+            EXPECT_EQ(line.RayPosInGrid, trace.points) << "ray " << trace.rayIndex;
+            EXPECT_EQ(line.ColorRays->points.size(), trace.points.size()) << "ray " << trace.rayIndex;
+            EXPECT_TRUE(line.IsLineSetUp()) << "ray " << trace.rayIndex;
+        }
+        auto shown = [](const platform::Ref<platform::GameObject>& piece) {
+            return piece->GetComponent<platform::MeshRenderer>()->sharedMaterial;
+        };
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                auto* target = dynamic_cast<TovUnitColorable*>(grid->GetUnit({x, y}));
+                if (!target) continue;
+                SCOPED_TRACE("target at " + CellName({x, y}));
+                EXPECT_EQ(target->PrevCompleteState, rules::TargetSatisfied(target->UnitInfo.UnitColor, layer.GetColor({x, y})));
+                EXPECT_EQ(shown(target->Blend_Top), materials->GetMaterial_Gradient(layer.GetColor_ByDirection({x, y}, D::Bottom)));
+                EXPECT_EQ(shown(target->Blend_Left), materials->GetMaterial_Gradient(layer.GetColor_ByDirection({x, y}, D::Right)));
+                EXPECT_EQ(shown(target->Blend_Right), materials->GetMaterial_Gradient(layer.GetColor_ByDirection({x, y}, D::Left)));
+                EXPECT_EQ(shown(target->Blend_Bottom), materials->GetMaterial_Gradient(layer.GetColor_ByDirection({x, y}, D::Top)));
+                EXPECT_EQ(shown(target->Blend_Result), materials->GetMaterial_GradientMain(layer.GetColor({x, y})));
+            }
+        EXPECT_EQ(grid->IsCompleteAllUnits, rules::CheckCompletion(board, layer).IsCompleteAllUnits);
     }
     // The cells of the board painted in `color`, in scan order.
     std::vector<TovPoint2D> CellsOf(C color) const {
@@ -463,6 +505,13 @@ TEST_F(Blending, ARebuildAfterAnyChangeShowsTheWholeLayerAgain) {
         {"a unit recoloured", [](TovGrid&, TovUnitManager&, TovUnitColorRay&, TovUnit& spread) { spread.SetColor(C::Yellow); }},
         {"two units swapped",
          [](TovGrid& g, TovUnitManager&, TovUnitColorRay& ray, TovUnit& spread) { g.SwapUnit(&ray, &spread); }},
+        {"the target swapped into the ray",
+         [](TovGrid& g, TovUnitManager&, TovUnitColorRay&, TovUnit&) { g.SwapUnit(g.GetUnit({3, 5}), g.GetUnit({5, 2})); }},
+        {"the mirror turned", [](TovGrid& g, TovUnitManager&, TovUnitColorRay&, TovUnit&) { g.GetUnit({5, 2})->RotateToNextDirection(); }},
+        {"the target recoloured to the rainbow",
+         [](TovGrid& g, TovUnitManager&, TovUnitColorRay&, TovUnit&) { g.GetUnit({3, 5})->SetColor(C::Transparent); }},
+        {"the target removed",
+         [](TovGrid& g, TovUnitManager& f, TovUnitColorRay&, TovUnit&) { f.RemoveUnit(g.GetUnit({3, 5})); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -474,24 +523,57 @@ TEST_F(Blending, ARebuildAfterAnyChangeShowsTheWholeLayerAgain) {
         Rebuild();
         c.change(*grid, *factory, *ray, *spread);
         Rebuild();
+        ExpectShowsAFreshRebuild();
+    }
+}
 
-        const TovColorLayer layer = rules::Blend(grid->RulesBoard());
+// A move writes exactly the tiles whose cell it changed (a tile written gets
+// its cell back in PosInGrid), and a run of moves, painted cells going bare
+// again among them, keeps showing what a fresh rebuild makes.
+TEST_F(Blending, AMoveWritesOnlyTheTilesWhoseCellChanged) {
+    PlaceRay(1, 2, C::Red, D::Right);
+    Create(5, 2, Mirror(D::Right));
+    Create(5, 5, Spread(C::Green));
+    Create(3, 5, Target(C::Green));
+    Create(7, 7, Sprout(C::Blue, 2, true));
+    Create(2, 8, Target(C::Transparent));
+    Rebuild();
+    auto swap = [this](TovPoint2D a, TovPoint2D b) { return [this, a, b] { grid->SwapUnit(grid->GetUnit(a), grid->GetUnit(b)); }; };
+    auto turn = [this](TovPoint2D p) {
+        return [this, p] {
+            grid->GetUnit(p)->RotateToNextDirection();
+            Rebuild();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> move;
+    } moves[] = {
+        {"nothing moved", [this] { Rebuild(); }},
+        {"the spread and the target swapped", swap({5, 5}, {3, 5})},
+        {"and back", swap({5, 5}, {3, 5})},
+        {"the mirror turned", turn({5, 2})},
+        {"the mirror turned back", turn({5, 2})},
+        {"the ray turned", turn({1, 2})},
+        {"the ray and the sprout swapped", swap({1, 2}, {7, 7})},
+        {"the rainbow target moved into the green", swap({2, 8}, {5, 6})},
+        {"the spread moved off the rainbow", swap({5, 5}, {0, 0})},
+        {"the ray moved beside the rainbow", swap({7, 7}, {2, 7})},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        const TovColorLayer before = rules::Blend(grid->RulesBoard());
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) TileAt(x, y).PosInGrid = {-1, -1};
+        m.move();
+        const TovColorLayer after = rules::Blend(grid->RulesBoard());
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x) {
-                const TovBlendingTile& tile = TileAt(x, y);
-                const TovLayerTile& cell = layer.Tile({x, y});
-                EXPECT_EQ(tile.Color, cell.Color) << x << "," << y;
-                EXPECT_EQ(tile.IsBlocked, cell.IsBlocked) << x << "," << y;
-                EXPECT_EQ(tile.ReflectDir, cell.ReflectDir) << x << "," << y;
-                for (size_t s = 0; s < 4; ++s) EXPECT_EQ(tile.EffectedColors[s].Color, cell.Slots[s]) << x << "," << y;
+                const bool changed = !(before.Tile({x, y}) == after.Tile({x, y}));
+                const bool written = TileAt(x, y).PosInGrid == TovPoint2D(x, y);
+                EXPECT_EQ(written, changed) << x << "," << y;
+                TileAt(x, y).PosInGrid = {x, y};
             }
-        if (!ray->IsAlive()) continue;
-        for (const TovRayTrace& trace : layer.Rays) {
-            if (trace.source != ray->PosInGrid) continue;
-            const TovColorRay& line = *ray->Rays[static_cast<size_t>(trace.rayIndex)];
-            EXPECT_EQ(line.RayPosInGrid, trace.points) << "ray " << trace.rayIndex;
-            EXPECT_EQ(line.ColorRays->points.size(), trace.points.size()) << "ray " << trace.rayIndex;
-            EXPECT_TRUE(line.IsLineSetUp()) << "ray " << trace.rayIndex;
-        }
+        ExpectShowsAFreshRebuild();
     }
 }
