@@ -1,5 +1,5 @@
-// A full 10 x 10 stage of the current format: encoding it, decoding it, and
-// loading it onto a live board (remove all, create every unit, install the
+// A full 10 x 10 stage of the current format: encoding it, decoding it (the
+// direct codec, and the generic graph path beside it), and loading it onto a live board (remove all, create every unit, install the
 // camera) as the game does between two stages.
 #include <benchmark/benchmark.h>
 
@@ -51,7 +51,22 @@ void BM_DecodeFullStage(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeFullStage);
 
-// The two halves of a decode: bytes to the generic graph, graph to records.
+// The generic graph path beside them, which every file not in the layout
+// .NET writes (and every damaged file) takes.
+void BM_EncodeFullStageGeneric(benchmark::State& state) {
+    const TovStageObject stage = FullStage();
+    for (auto _ : state) benchmark::DoNotOptimize(StageRecords::EncodeGeneric(stage, nrbf::kGameLibrary));
+}
+BENCHMARK(BM_EncodeFullStageGeneric);
+
+void BM_DecodeFullStageGeneric(benchmark::State& state) {
+    const auto bytes = StageRecords::Encode(FullStage());
+    for (auto _ : state) benchmark::DoNotOptimize(StageRecords::DecodeGeneric(bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DecodeFullStageGeneric);
+
+// The two halves of a generic decode: bytes to the graph, graph to records.
 void BM_ReadFullStageGraph(benchmark::State& state) {
     const auto bytes = StageRecords::Encode(FullStage());
     for (auto _ : state) benchmark::DoNotOptimize(nrbf::read(bytes, {.allowedClasses = &StageRecords::ClassNames()}));
