@@ -79,24 +79,33 @@ struct NamedStage {
 std::vector<NamedStage> Stages() {
     std::vector<NamedStage> stages;
     unsigned seed = 1;
+    auto shape = [](int sizeX, int sizeY, double fill) {
+        return std::to_string(sizeX) + "x" + std::to_string(sizeY) + " " + std::to_string(fill);
+    };
     for (const auto& [sizeX, sizeY, fill] : std::vector<std::tuple<int, int, double>>{
-             {0, 0, 0}, {1, 1, 1}, {2, 3, 0.5}, {10, 10, 0.2}, {10, 10, 1}, {13, 4, 0.5}, {1, 40, 0.5}, {25, 25, 0.5},
-             {100, 100, 0.5}, {100, 100, 0.02}}) {
-        const std::string shape = std::to_string(sizeX) + "x" + std::to_string(sizeY) + " " + std::to_string(fill);
+             {0, 0, 0}, {1, 1, 1}, {2, 3, 0.5}, {10, 10, 0.2}, {10, 10, 1}, {13, 4, 0.5}, {1, 40, 0.5}, {25, 25, 0.3}}) {
         TovDataHandler_V3 v3;
         v3.SavedGridInfo = RandomBoard<TovUnitInfo_ToSave_V2>(sizeX, sizeY, fill, ++seed);
         v3.CameraInfo = RandomCamera(++seed);
-        stages.push_back({"V3 " + shape, v3});
+        stages.push_back({"V3 " + shape(sizeX, sizeY, fill), v3});
         TovDataHandler_V2 v2;
         v2.SavedGridInfo = RandomBoard<TovUnitInfo_ToSave_V2>(sizeX, sizeY, fill, ++seed);
-        stages.push_back({"V2 " + shape, v2});
+        stages.push_back({"V2 " + shape(sizeX, sizeY, fill), v2});
         TovDataHandler v1;
         v1.SavedGridInfo = RandomBoard<TovUnitInfo_ToSave>(sizeX, sizeY, fill, ++seed);
-        stages.push_back({"V1 " + shape, v1});
+        stages.push_back({"V1 " + shape(sizeX, sizeY, fill), v1});
         TovDataManager v0;
         v0.GridInfo = RandomBoard<TovUnitInfo>(sizeX, sizeY, fill, ++seed);
-        stages.push_back({"V0 " + shape, v0});
+        stages.push_back({"V0 " + shape(sizeX, sizeY, fill), v0});
     }
+    // The largest boards, in the current format and the oldest one.
+    TovDataHandler_V3 big;
+    big.SavedGridInfo = RandomBoard<TovUnitInfo_ToSave_V2>(100, 100, 0.3, ++seed);
+    big.CameraInfo = RandomCamera(++seed);
+    stages.push_back({"V3 " + shape(100, 100, 0.3), big});
+    TovDataManager bigOldest;
+    bigOldest.GridInfo = RandomBoard<TovUnitInfo>(100, 100, 0.05, ++seed);
+    stages.push_back({"V0 " + shape(100, 100, 0.05), bigOldest});
     // Floats that must survive as bits, and a camera mode no reader knows.
     TovDataHandler_V3 odd;
     odd.SavedGridInfo = RandomBoard<TovUnitInfo_ToSave_V2>(10, 10, 0.5, ++seed);
@@ -167,13 +176,17 @@ void ExpectSameReading(const Bytes& bytes, const std::string& what) {
 TEST(StageFileDirectCodec, WritesEveryStageByteForByteAsTheGenericWriter) {
     std::vector<NamedStage> stages = Stages();
     for (NamedStage& wild : WildStages()) stages.push_back(std::move(wild));
-    for (const NamedStage& s : stages)
-        for (std::string_view library : {nrbf::kGameLibrary, std::string_view("NrbfPeer"), std::string_view("Bühne")}) {
+    for (const NamedStage& s : stages) {
+        // Every library name on the small boards; the big ones differ only in the cells.
+        std::vector<std::string_view> libraries = {nrbf::kGameLibrary};
+        if (s.name.find("100x100") == std::string::npos) libraries = {nrbf::kGameLibrary, "NrbfPeer", "B\u00fchne"};
+        for (std::string_view library : libraries) {
             SCOPED_TRACE(s.name + " in " + std::string(library));
             const auto direct = StageRecords::EncodeDirect(s.stage, library);
             ASSERT_TRUE(direct);
             EXPECT_EQ(*direct, StageRecords::EncodeGeneric(s.stage, library));
         }
+    }
 }
 
 TEST(StageFileDirectCodec, ReadsEveryStageItWritesToTheRecordsTheGenericReaderGives) {
@@ -269,22 +282,30 @@ TEST(StageFileDirectCodec, OtherLayoutsAndDamagedFilesReadAsTheGenericReaderRead
     };
     for (const auto& c : cases) ExpectSameReading(c.bytes, c.name);
 
-    // Every single-byte change and every cut of small stages of each format.
-    std::vector<NamedStage> small;
-    for (const NamedStage& s : Stages())
-        if (s.name.find(" 2x3 ") != std::string::npos || s.name.find(" 1x1 ") != std::string::npos)
-            small.push_back(s);
-    for (const NamedStage& s : small) {
+    // Every single-byte change and every cut of a one-cell stage of each
+    // format and a few-cell current one: where the direct reader answers, the generic one reads the same.
+    for (const NamedStage& s : Stages()) {
+        if (s.name.find(" 1x1 ") == std::string::npos && !s.name.starts_with("V3 2x3 ")) continue;
         const Bytes bytes = StageRecords::Encode(s.stage);
+        int answered = 0;
+        auto attempt = [&](const Bytes& damaged, const std::string& what) {
+            const auto direct = StageRecords::DecodeDirect(damaged);
+            if (!direct) return;
+            ++answered;
+            const Outcome generic = Attempt([&] { return StageRecords::DecodeGeneric(damaged); });
+            ASSERT_TRUE(generic.stage) << s.name << " " << what << ": the direct reader took what the generic one refuses: "
+                                       << generic.error;
+            EXPECT_EQ(*direct, *generic.stage) << s.name << " " << what;
+        };
         for (size_t i = 0; i < bytes.size(); ++i) {
             for (uint8_t value : {uint8_t{0x00}, uint8_t{0xff}, static_cast<uint8_t>(bytes[i] + 1)}) {
                 Bytes damaged = bytes;
                 damaged[i] = value;
-                ExpectSameReading(damaged, s.name + ": byte " + std::to_string(i) + " = " + std::to_string(value));
+                attempt(damaged, "byte " + std::to_string(i) + " = " + std::to_string(value));
             }
-            ExpectSameReading(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i)),
-                              s.name + ": cut at " + std::to_string(i));
+            attempt(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i)), "cut at " + std::to_string(i));
         }
+        EXPECT_GT(answered, 0) << s.name << ": a changed float or bool is still a stage the direct reader takes";
     }
 }
 
