@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -94,6 +96,8 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+std::atomic<uint64_t> g_completedWrites{0};
+
 void SyncFolder(const fs::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
@@ -123,8 +127,11 @@ bool WriteFileAtomically(const fs::path& path, const std::vector<uint8_t>& bytes
     // mkstemp creates 0600; a saved file should look like any other file.
     ::chmod(path.c_str(), 0644 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
     SyncFolder(folder);
+    g_completedWrites.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
+
+uint64_t CompletedAtomicWrites() { return g_completedWrites.load(std::memory_order_relaxed); }
 
 bool WriteFileAtomically(const fs::path& path, const std::string& text, std::string* error) {
     return WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), error);

@@ -26,6 +26,10 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
 bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                          std::string* error = nullptr);
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string* error = nullptr);
+// How many atomic writes have completed in this process: a cheap sign that a
+// file may have changed, where a timestamp (whole seconds on some file
+// systems) and a size can stay the same across a change.
+uint64_t CompletedAtomicWrites();
 
 // Removes what interrupted atomic writes of `path` left behind: files named
 // ".NAME.tmp-XXXXXX" beside it (NAME its file name, six letters or digits),

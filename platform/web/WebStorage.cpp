@@ -48,23 +48,23 @@ void PreferencesMirror::Restore()
     if (auto text = web_storage::Load(m_key)) {
         std::filesystem::create_directories(m_file.parent_path(), ec);
         WriteFileAtomically(m_file, *text);
+        m_stored = *text;
     }
-    m_seenTime = std::filesystem::last_write_time(m_file, ec);
-    m_seenSize = ec ? 0 : std::filesystem::file_size(m_file, ec);
+    m_seenWrites = CompletedAtomicWrites();
 }
 
 void PreferencesMirror::Sync()
 {
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(m_file, ec);
-    if (ec) return;
-    const auto size = std::filesystem::file_size(m_file, ec);
-    if (ec || (time == m_seenTime && size == m_seenSize)) return;
-    m_seenTime = time;
-    m_seenSize = size;
+    // Any completed write may be the preferences; the file's bytes decide.
+    const uint64_t writes = CompletedAtomicWrites();
+    if (writes == m_seenWrites) return;
+    m_seenWrites = writes;
     auto bytes = ReadFileBytes(m_file);
     if (!bytes) return;
-    if (!web_storage::Save(m_key, std::string(bytes->begin(), bytes->end())) && !m_warned) {
+    std::string text(bytes->begin(), bytes->end());
+    if (text == m_stored) return;
+    m_stored = std::move(text);
+    if (!web_storage::Save(m_key, m_stored) && !m_warned) {
         m_warned = true;
         std::fprintf(stderr, "bloomlight: the browser does not keep this site's data; progress lasts until the page closes\n");
     }

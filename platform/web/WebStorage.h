@@ -5,6 +5,7 @@
 // (in the browser's in-memory file system); PreferencesMirror copies it from
 // the storage before the game opens it and back whenever the game has
 // flushed it.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,8 +29,8 @@ public:
 private:
     std::filesystem::path m_file;
     std::string m_key;
-    std::filesystem::file_time_type m_seenTime{};
-    std::uintmax_t m_seenSize = 0;
+    uint64_t m_seenWrites = 0;  // CompletedAtomicWrites() at the last look
+    std::string m_stored;       // what the storage holds, as far as this page knows
     bool m_warned = false;
 };
 

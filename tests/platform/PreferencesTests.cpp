@@ -99,7 +99,10 @@ TEST(Preferences, DamagedFilesAreReportedAndLeftUntouched) {
 TEST(Files, AtomicWriteReplacesWholeAndFailsCleanly) {
     const fs::path folder = FreshFolder("files");
     const fs::path target = folder / "save.bin";
+    const uint64_t writesBefore = platform::CompletedAtomicWrites();
     ASSERT_TRUE(platform::WriteFileAtomically(target, std::string("old")));
+    ASSERT_TRUE(platform::WriteFileAtomically(target, std::string("new")));  // same size, likely the same second
+    EXPECT_EQ(platform::CompletedAtomicWrites(), writesBefore + 2);
     ASSERT_TRUE(platform::WriteFileAtomically(target, std::string("new contents")));
     auto bytes = platform::ReadFileBytes(target);
     ASSERT_TRUE(bytes);
@@ -109,6 +112,7 @@ TEST(Files, AtomicWriteReplacesWholeAndFailsCleanly) {
     EXPECT_FALSE(platform::WriteFileAtomically(folder / "no-such-folder" / "x", std::string("x"), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(platform::CompletedAtomicWrites(), writesBefore + 3);  // a failed write is not counted
 
     // Reading what is not a readable file answers nothing, with a reason.
     for (const fs::path& unreadable : {folder, folder / "missing.bin"}) {
