@@ -66,6 +66,15 @@ private:
     size_t used_ = 0;
 };
 
+// The oldest format calls its board GridInfo.
+template <class Handler>
+const auto& BoardOf(const Handler& handler) {
+    if constexpr (requires { handler.GridInfo; })
+        return handler.GridInfo;
+    else
+        return handler.SavedGridInfo;
+}
+
 constexpr int32_t kRootId = 1;
 constexpr int32_t kLibraryId = 2;
 
@@ -117,14 +126,6 @@ public:
     size_t size() const { return out_.size(); }
 
 private:
-    template <class Handler>
-    static const auto& BoardOf(const Handler& handler) {
-        if constexpr (requires { handler.GridInfo; })
-            return handler.GridInfo;
-        else
-            return handler.SavedGridInfo;
-    }
-
     void Reference(int32_t id) {
         out_.Room(kReferenceBytes);
         if (id == 0) {
@@ -301,12 +302,7 @@ private:
 
 template <class Handler>
 size_t ExpectedBytes(const Handler& handler, std::string_view library, size_t& lowest) {
-    const auto& board = [&]() -> const auto& {
-        if constexpr (requires { handler.GridInfo; })
-            return handler.GridInfo;
-        else
-            return handler.SavedGridInfo;
-    }();
+    const auto& board = BoardOf(handler);
     const size_t items = board ? static_cast<size_t>(board->SizeX()) * static_cast<size_t>(board->SizeY()) : 0;
     const size_t cells = board ? board->CellCount() : 0;
     lowest = items;  // every item takes a byte at least
@@ -323,7 +319,9 @@ std::optional<std::vector<uint8_t>> StageFileWriter::Write(const TovStageObject&
             size_t lowest = 0;
             const size_t expected = ExpectedBytes(handler, library, lowest);
             if (lowest + kClassRecords + library.size() > kMaxStageFileBytes) return std::nullopt;
-            const Known root = static_cast<Known>(stage.index());  // TovStageObject lists the roots in Known's order
+            // TovStageObject lists the roots in Known's order.
+            static_assert(std::variant_size_v<TovStageObject> == 4);
+            const Known root = static_cast<Known>(stage.index());
             std::vector<uint8_t> bytes = StreamWriter(library, std::min(expected, kMaxStageFileBytes)).Write(handler, root);
             if (bytes.size() > kMaxStageFileBytes) return std::nullopt;
             return bytes;

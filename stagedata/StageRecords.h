@@ -1,6 +1,8 @@
 #pragma once
-// StageRecords: the stage files' typed records to and from the generic NRBF
-// graph, in one place. Four root classes (newest first):
+// StageRecords: the stage files' typed records to and from bytes and the
+// generic NRBF graph, in one place. Encode and Decode take the direct codec
+// (StageFileReader, StageFileWriter: no graph) for the layout .NET writes and
+// the graph for anything else. Four root classes (newest first):
 //   TovDataHandler_V3  SavedGridInfo: "TovUnit+TovUnitInfo_ToSave_V2[,]", CameraInfo: "TovCameraInfo_ToSave"
 //   TovDataHandler_V2  SavedGridInfo: "TovUnit+TovUnitInfo_ToSave_V2[,]"
 //   TovDataHandler     SavedGridInfo: "TovUnit+TovUnitInfo_ToSave[,]"
