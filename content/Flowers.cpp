@@ -97,13 +97,14 @@ void AddStem(platform::Engine& e, platform::GameObject* bloom, float height) {
 
 }  // namespace
 
-platform::Animator* BuildFlower(platform::Engine& engine, eUnitColor color, platform::GameObject* parent) {
-    const FlowerDesign design = DesignFor(color);
-    platform::GameObject* flower = engine.CreateObject(std::string("Flower_") + design.name, parent);
-    auto* animator = flower->AddComponent<platform::Animator>();
-    auto* bloomAnimation = flower->AddComponent<FlowerBloom>();
+namespace {
 
-    platform::GameObject* bloom = AddPivot(engine, "Bloom", flower);
+// The stem, leaves, head and petals of `color`'s flower inside `bloom`;
+// returns the head. Made on the flower's first bloom: most targets never
+// show most of their ten flowers, and a board of many targets would carry
+// thousands of unseen petals.
+platform::GameObject* BuildBloomPieces(platform::Engine& engine, eUnitColor color, platform::GameObject* bloom) {
+    const FlowerDesign design = DesignFor(color);
     AddStem(engine, bloom, design.stemHeight);
     platform::GameObject* head = AddPivot(engine, "Head", bloom, {0, design.stemHeight, 0});
     for (const PetalRing& ring : design.rings) AddPetals(engine, head, color, ring);
@@ -113,12 +114,25 @@ platform::Animator* BuildFlower(platform::Engine& engine, eUnitColor color, plat
                  PaletteMaterial(design.centreColor, design.centreShade, design.centreLift),
                  {0, s * design.centreFlatness * 0.3f, 0}, {s, s * design.centreFlatness, s});
     }
+    return head;
+}
+
+}  // namespace
+
+platform::Animator* BuildFlower(platform::Engine& engine, eUnitColor color, platform::GameObject* parent) {
+    platform::GameObject* flower = engine.CreateObject(std::string("Flower_") + DesignFor(color).name, parent);
+    auto* animator = flower->AddComponent<platform::Animator>();
+    auto* bloomAnimation = flower->AddComponent<FlowerBloom>();
+
+    platform::GameObject* bloom = AddPivot(engine, "Bloom", flower);
     bloom->SetActive(false);  // nothing shows until the target first blooms
     bloom->transform().localScale = {0.001f, 0.001f, 0.001f};
 
     bloomAnimation->animator = animator;
     bloomAnimation->bloom = bloom;
-    bloomAnimation->head = head;
+    bloomAnimation->growPieces = [color](platform::GameObject& hiddenBloom) {
+        return BuildBloomPieces(hiddenBloom.engine(), color, &hiddenBloom);
+    };
     bloomAnimation->swayPhase = static_cast<float>(static_cast<int>(color)) * 1.3f;
     return animator;
 }

@@ -6,7 +6,8 @@
 // dahlia — and tinted from the display-colour table.
 //
 // A flower is an object with an Animator (bool "On") and a FlowerBloom that
-// opens it; its "Bloom" child is hidden until "On" is first set.
+// opens it; its "Bloom" child is hidden until "On" is first set, and its
+// pieces (stem, leaves, head, petals) are made then.
 #include "units/UnitTypes.h"
 
 namespace platform {

@@ -185,6 +185,10 @@ void FlowerBloom::Update() {
     const bool on = animator && animator->GetBool("On");
     m_time += dt;
     if (on) {
+        if (bloom && !head && growPieces) {
+            head = growPieces(*bloom);
+            growPieces = nullptr;
+        }
         if (bloom && !bloom->activeSelf()) bloom->SetActive(true);
         m_open = std::min(1.f, m_open + dt / kBloomSeconds);
     } else {

@@ -11,6 +11,7 @@
 // To add one: a component here with its pieces as public fields, filled by
 // the template builder before the template's Awake runs.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/Animator.h"
@@ -113,6 +114,9 @@ public:
     platform::Ref<platform::Animator> animator;  // the flower's own, when left empty
     platform::Ref<platform::GameObject> bloom;   // hidden while wilted
     platform::Ref<platform::GameObject> head;    // sways and droops
+    // Makes the bloom's pieces inside the still hidden bloom and returns the
+    // head; run once, just before the bloom first shows (when `head` is empty).
+    std::function<platform::GameObject*(platform::GameObject& bloom)> growPieces;
     float swayPhase = 0;
 
     void Awake() override;

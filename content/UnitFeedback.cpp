@@ -64,8 +64,16 @@ platform::Ref<platform::Animator> OwnIfEmpty(platform::Ref<platform::Animator> g
     return given ? given : platform::Ref<platform::Animator>(c.GetComponent<platform::Animator>());
 }
 
-// Shows `frame` at `alpha` of its material's own alpha; hidden at 0.
-void ShowFrame(platform::GameObject* frame, const std::shared_ptr<platform::Material>& base, float alpha) {
+// Shows `frame` at `alpha` of its material's own alpha; hidden at 0. An
+// empty frame is made first when it is to show.
+void ShowFrame(platform::GameObject& root, platform::Ref<platform::GameObject>& frameRef,
+               std::function<platform::GameObject*(platform::GameObject&)>& makeFrame,
+               const std::shared_ptr<platform::Material>& base, float alpha) {
+    if (!frameRef && alpha > 0 && makeFrame) {
+        frameRef = makeFrame(root);
+        makeFrame = nullptr;
+    }
+    platform::GameObject* frame = frameRef.get();
     if (!frame) return;
     frame->SetActive(alpha > 0);
     if (auto* renderer = frame->GetComponent<platform::MeshRenderer>()) renderer->material().mainColor.a = base->mainColor.a * alpha;
@@ -88,7 +96,7 @@ void HoverGlow::Update() {
 }
 
 void HoverGlow::Apply() {
-    ShowFrame(frame.get(), HoverFrameMaterial(), EaseOutCubic(m_amount));
+    ShowFrame(gameObject(), frame, makeFrame, HoverFrameMaterial(), EaseOutCubic(m_amount));
     if (pivot) pivot->transform().localPosition.y = kLift * EaseOutCubic(m_amount);
 }
 
@@ -105,28 +113,37 @@ void RefusalShake::Update() {
     m_degrees = t >= 1 ? 0.f : kDegrees * std::sin(3 * kPi * t) * (1 - t);
     if (pivot) pivot->transform().localRotation = platform::Quaternion::Euler(0, m_degrees, 0);
     const float f = std::min(m_elapsed / kFrameSeconds, 1.f);
-    ShowFrame(frame.get(), RefusalFrameMaterial(), f >= 1 ? 0.f : 1 - f * f);
+    ShowFrame(gameObject(), frame, makeFrame, RefusalFrameMaterial(), f >= 1 ? 0.f : 1 - f * f);
     if (t >= 1 && f >= 1) m_elapsed = -1;
 }
 
 // ---------------------------------------------------------------- building
 
-void AddPlayFeedback(platform::Engine& engine, platform::GameObject* root, platform::GameObject* pivot) {
-    auto plane = platform::Primitives::Plane(1.0f);
-    // Over the ghost frame and a fixed block's plinth, so the whole ring shows round the block.
-    platform::GameObject* hoverFrame = AddPiece(engine, "HoverFrame", root, plane, HoverFrameMaterial(), {0, 0.085f, 0},
-                                      {1.3f, 1, 1.3f});
-    hoverFrame->SetActive(false);
-    platform::GameObject* refusalFrame = AddPiece(engine, "RefusalFrame", root, plane, RefusalFrameMaterial(),
-                                        {0, 0.09f, 0}, {1.28f, 1, 1.28f});
-    refusalFrame->SetActive(false);
+namespace {
 
+platform::GameObject* BuildFrame(platform::GameObject& root, const char* name,
+                                 const std::shared_ptr<platform::Material>& material, float y, float size) {
+    platform::GameObject* frame = AddPiece(root.engine(), name, &root, platform::Primitives::Plane(1.0f), material,
+                                           {0, y, 0}, {size, 1, size});
+    frame->SetActive(false);
+    return frame;
+}
+
+}  // namespace
+
+void AddPlayFeedback(platform::Engine&, platform::GameObject* root, platform::GameObject* pivot) {
+    // Over the ghost frame and a fixed block's plinth, so the whole ring shows round the block.
+    // Each frame is made under the root the first time it shows.
     auto* glow = root->AddComponent<HoverGlow>();
     glow->pivot = pivot;
-    glow->frame = hoverFrame;
+    glow->makeFrame = [](platform::GameObject& owner) {
+        return BuildFrame(owner, "HoverFrame", HoverFrameMaterial(), 0.085f, 1.3f);
+    };
     auto* shake = root->AddComponent<RefusalShake>();
     shake->pivot = pivot;
-    shake->frame = refusalFrame;
+    shake->makeFrame = [](platform::GameObject& owner) {
+        return BuildFrame(owner, "RefusalFrame", RefusalFrameMaterial(), 0.09f, 1.28f);
+    };
 }
 
 }  // namespace content

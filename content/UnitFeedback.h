@@ -5,6 +5,8 @@
 // and its "Visual" child: the hover lifts it a little, the refusal shakes it.
 // Each eases to a resting value and then writes nothing, so a board the
 // player only looks at stays an idle board.
+#include <functional>
+
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -21,6 +23,10 @@ public:
     platform::Ref<platform::Animator> animator;  // the object's own, when left empty
     platform::Ref<platform::GameObject> pivot;   // lifted
     platform::Ref<platform::GameObject> frame;   // shown while lit
+    // Makes `frame` (hidden) under this object the first time it is to show,
+    // when it is empty:
+    // most blocks are never pointed at, so their frames are never made.
+    std::function<platform::GameObject*(platform::GameObject& root)> makeFrame;
 
     void Awake() override;
     void Update() override;
@@ -44,6 +50,7 @@ public:
     platform::Ref<platform::Animator> animator;
     platform::Ref<platform::GameObject> pivot;  // turned
     platform::Ref<platform::GameObject> frame;  // red, shown while shaking
+    std::function<platform::GameObject*(platform::GameObject& root)> makeFrame;  // as HoverGlow's
 
     void Awake() override;
     void Update() override;

@@ -5,7 +5,8 @@
 // the unit model (anchored base on fixed blocks, contact shadow under
 // movable ones, the ghost frame while a block is held), and the play
 // feedback: the "Feedback" pivot above "Visual" that the hover and refusal
-// move, their floor frames, the turn ring and the turn swing.
+// move, their floor frames, the turn ring and the turn swing (the frames and
+// the ring are made the first time they show).
 #include "content/UnitAnimations.h"
 #include "content/UnitMaterials.h"
 #include "content/UnitFeedback.h"

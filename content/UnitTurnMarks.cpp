@@ -24,11 +24,15 @@ bool TurnsItsRays(eUnitType kind) {
 
 void TurnRingMark::Update() {
     const TovUnit* unit = GetComponent<TovUnit>();
-    if (!unit || !ring) return;
+    if (!unit) return;
     // A mirror brings its own turntable.
     const bool turnable = rules::TapEffect(unit->UnitInfo) == rules::eTapEffect::Turn &&
                           unit->UnitInfo.UnitType != eUnitType::Reflector;
-    if (ring->activeSelf() != turnable) ring->SetActive(turnable);
+    if (turnable && !ring && makeRing) {
+        ring = makeRing(gameObject());
+        makeRing = nullptr;
+    }
+    if (ring && ring->activeSelf() != turnable) ring->SetActive(turnable);
 }
 
 void TurnSwing::Start() {
@@ -58,16 +62,25 @@ void TurnSwing::Update() {
     }
 }
 
-void AddTurnMarks(platform::Engine& engine, platform::GameObject* root, platform::GameObject* visual) {
+namespace {
+
+platform::GameObject* BuildTurnRing(platform::GameObject& root) {
+    platform::Engine& engine = root.engine();
     // Bold arrows round the block's foot, on a dark band so they show on any tile.
-    platform::GameObject* ring = AddPivot(engine, "TurnRing", root);
+    platform::GameObject* ring = AddPivot(engine, "TurnRing", &root);
     // Outside the plinth (0.47 from the middle), where the block does not hide it.
     AddPiece(engine, "Band", ring, platform::Primitives::Torus(0.56f, 0.075f, 40, 8), LookMaterial(UnitLook::Turntable),
              {0, 0.03f, 0}, {1, 0.4f, 1});
     AddPiece(engine, "Arrows", ring, platform::Primitives::Plane(1.56f), LookMaterial(UnitLook::TurnArrows),
              {0, 0.064f, 0});
     ring->SetActive(false);
-    root->AddComponent<TurnRingMark>()->ring = ring;
+    return ring;
+}
+
+}  // namespace
+
+void AddTurnMarks(platform::Engine&, platform::GameObject* root, platform::GameObject* visual) {
+    root->AddComponent<TurnRingMark>()->makeRing = BuildTurnRing;
     root->AddComponent<TurnSwing>()->visual = visual;
 }
 

@@ -3,6 +3,8 @@
 // tap would turn (the rules' answer, so it changes with the block's flags),
 // and the short swing of a ray source's looks from its old facing to the new
 // one. The rules turn the block at once; only the picture eases.
+#include <functional>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -15,6 +17,9 @@ namespace content {
 class TurnRingMark : public platform::Component {
 public:
     platform::Ref<platform::GameObject> ring;
+    // Makes `ring` (hidden) under this object the first time it is to show, when it is empty:
+    // only turnable blocks ever carry one.
+    std::function<platform::GameObject*(platform::GameObject& root)> makeRing;
 
     void Update() override;
 };

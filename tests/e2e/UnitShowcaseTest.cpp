@@ -178,7 +178,15 @@ TEST(EndToEnd, UnitShowcaseDrawsPaintedCellsAndBloomedFlowersWhereTheSceneHasThe
         if (target->m_IsSelected) continue;  // the held block bobs: its outline has no fixed place
         ASSERT_TRUE(target->AniForFlower);
         auto* bloom = target->AniForFlower->GetComponent<content::FlowerBloom>();
-        ASSERT_TRUE(bloom && bloom->head && target->ObjectForColorToBePainted);
+        ASSERT_TRUE(bloom && bloom->bloom && target->ObjectForColorToBePainted);
+        if (!bloom->head) {
+            // Never bloomed: its flower's pieces are not even made yet, so nothing of it can show.
+            EXPECT_FALSE(target->AniForFlower->GetBool("On"));
+            EXPECT_FALSE(bloom->bloom->activeSelf());
+            EXPECT_TRUE(bloom->bloom->children().empty());
+            ++waiting;
+            continue;
+        }
         std::vector<platform::MeshRenderer*> renderers;
         bloom->head->GetComponentsInChildren<platform::MeshRenderer>(renderers);
         ASSERT_FALSE(renderers.empty());

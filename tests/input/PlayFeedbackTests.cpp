@@ -28,6 +28,12 @@ using platform::Vector3;
 
 namespace {
 
+// A feedback piece is made the first time it shows: none made is none shown.
+bool ChildShown(const TovUnit& unit, const std::string& name) {
+    const platform::GameObject* child = unit.gameObject().FindChild(name);
+    return child && child->activeSelf();
+}
+
 bool Near(Vector3 a, Vector3 b, float eps = 1e-3f) {
     return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps && std::abs(a.z - b.z) < eps;
 }
@@ -143,6 +149,47 @@ TEST_F(PlayFeedback, HoverLightsExactlyTheBlocksATapWouldPickOrTurn) {
     }
 }
 
+// The floor frames and the turn ring are made the first time they show, and
+// that one piece serves every showing after.
+TEST_F(PlayFeedback, FeedbackPiecesAreMadeWhenFirstShownAndThenKept) {
+    Play(stages::Playground());
+    auto countNamed = [](const TovUnit& unit, const std::string& name) {
+        int n = 0;
+        for (const auto& child : unit.gameObject().children()) n += child && child->name == name;
+        return n;
+    };
+    const std::vector<TovUnit*> units = host.engine().FindObjectsOfType<TovUnit>();
+    ASSERT_FALSE(units.empty());
+    for (TovUnit* unit : units) {
+        SCOPED_TRACE(UnitTypeName(unit->UnitInfo.UnitType));
+        EXPECT_EQ(countNamed(*unit, "HoverFrame"), 0) << "nothing was pointed at yet";
+        EXPECT_EQ(countNamed(*unit, "RefusalFrame"), 0) << "nothing was refused yet";
+        EXPECT_EQ(countNamed(*unit, "TurnRing"), ChildShown(*unit, "TurnRing") ? 1 : 0)
+            << "a ring is made exactly when it shows";
+    }
+    TovUnit* lit = UnitAt(2, 2);
+    ASSERT_NE(lit, nullptr);
+    const platform::GameObject* frame = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        PointTo(2, 2);
+        host.RunFor(0.3);
+        ASSERT_EQ(countNamed(*lit, "HoverFrame"), 1);
+        EXPECT_TRUE(ChildShown(*lit, "HoverFrame"));
+        if (!frame) frame = lit->gameObject().FindChild("HoverFrame");
+        EXPECT_EQ(lit->gameObject().FindChild("HoverFrame"), frame) << "the same frame lights again";
+        const platform::Vector2 away = OffTheBoard();
+        host.MoveMouse(away.x, away.y);
+        host.RunFor(0.3);
+        EXPECT_FALSE(ChildShown(*lit, "HoverFrame"));
+    }
+    for (TovUnit* unit : units) {
+        if (unit != lit) {
+            EXPECT_EQ(countNamed(*unit, "HoverFrame"), 0) << UnitTypeName(unit->UnitInfo.UnitType);
+        }
+    }
+}
+
 TEST_F(PlayFeedback, WithABlockHeldOnlyItsSwapPartnersLightAndNothingLightsWhileASwapRuns) {
     Play(stages::Playground());
     Tap(2, 2);
@@ -226,13 +273,13 @@ TEST_F(PlayFeedback, ARefusedTapShakesTheBlockBrieflyAndMovesLeaveNone) {
         if (c.refused) {
             host.RunFor(content::RefusalShake::kSeconds * 0.3);
             EXPECT_GT(PivotYaw(unit), 1.f) << "the shake shows";
-            EXPECT_TRUE(unit->gameObject().FindChild("RefusalFrame")->activeSelf()) << "with its red frame";
+            EXPECT_TRUE(ChildShown(*unit, "RefusalFrame")) << "with its red frame";
         }
         host.RunFor(content::RefusalShake::kSeconds + 0.05);
         EXPECT_LT(PivotYaw(unit), 1e-3f) << "and ends still";
         host.RunFor(content::RefusalShake::kFrameSeconds - content::RefusalShake::kSeconds);
         EXPECT_FALSE(shake->isShaking());
-        EXPECT_FALSE(unit->gameObject().FindChild("RefusalFrame")->activeSelf());
+        EXPECT_FALSE(ChildShown(*unit, "RefusalFrame"));
         if (c.holdX >= 0) {
             EXPECT_GT(host.audio().played().size(), soundsBefore) << "the sound stays as well";
         }
@@ -387,7 +434,7 @@ TEST_F(PlayFeedback, ATurnIsInTheRulesAtOnceAndItsSwingEndsAtTheRulesFacing) {
     ASSERT_NE(source, nullptr);
     auto* swing = source->GetComponent<content::TurnSwing>();
     ASSERT_NE(swing, nullptr);
-    EXPECT_TRUE(source->gameObject().FindChild("TurnRing")->activeSelf()) << "a turnable block shows its ring";
+    EXPECT_TRUE(ChildShown(*source, "TurnRing")) << "a turnable block shows its ring";
     host.RunFor(0.2);
     auto shownArrowDirection = [&]() -> Vector3 {
         for (const auto& arrow : source->ColorSpreadDirArrow)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "content/Flowers.h"
+#include "content/UnitAnimations.h"
 #include "tests/units/PuzzleBoardFixture.h"
 
 using namespace testboard;
@@ -150,4 +152,46 @@ TEST_F(Targets, BodyFollowsMovabilityAndTakesTheWantedColour) {
     auto* movable = CreateAs<TovUnitColorable>(2, 2, Info(eUnitType::Colorable, C::Purple, D::None, true));
     EXPECT_EQ(movable->ObjectForColorToBePainted, movable->ObjectTobe_Short.get());
     EXPECT_FALSE(movable->ObjectTobe_Long->activeSelf());
+}
+
+// A target carries ten flowers but shows one: a flower's pieces are made the
+// first time it blooms and kept through its wilts and blooms after.
+TEST_F(Targets, AFlowerIsMadeOnItsFirstBloomAndKeptAfterwards) {
+    TovUnitColorable* target = PlaceTarget(C::Red);
+    auto bloomOf = [](const platform::Ref<platform::Animator>& flower) {
+        return flower ? flower->GetComponent<content::FlowerBloom>() : nullptr;
+    };
+    auto madeFlowers = [&] {
+        int made = 0;
+        for (C color : content::kFlowerColors) {
+            content::FlowerBloom* bloom = bloomOf(target->FlowerFor(color));
+            EXPECT_NE(bloom, nullptr) << UnitColorName(color);
+            if (bloom && bloom->head) ++made;
+            if (bloom && !bloom->head) {
+                EXPECT_TRUE(bloom->bloom->children().empty()) << UnitColorName(color);
+            }
+        }
+        return made;
+    };
+    host.Step();
+    EXPECT_EQ(madeFlowers(), 0) << "a waiting target has made no flower";
+
+    CheckWith(target, C::Red);
+    host.Step();
+    content::FlowerBloom* red = bloomOf(target->AniForFlower_Red);
+    ASSERT_TRUE(red && red->head);
+    EXPECT_EQ(madeFlowers(), 1);
+    std::vector<platform::MeshRenderer*> pieces;
+    red->head->GetComponentsInChildren<platform::MeshRenderer>(pieces);
+    EXPECT_FALSE(pieces.empty()) << "the head has its petals";
+    const platform::GameObject* head = red->head.get();
+
+    CheckWith(target, C::None);
+    host.RunFor(1.0);
+    EXPECT_FALSE(red->bloom->activeSelf()) << "wilted";
+    CheckWith(target, C::Red);
+    host.Step();
+    EXPECT_TRUE(red->bloom->activeSelf());
+    EXPECT_EQ(red->head.get(), head) << "the same pieces bloom again";
+    EXPECT_EQ(madeFlowers(), 1);
 }
