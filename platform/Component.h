@@ -11,10 +11,14 @@
 //   OnDisable  when it stops being active-and-enabled
 //   OnDestroy  when it or its object is destroyed (only if it was awoken)
 // To add a component kind: derive, override the hooks you need, and add it
-// with GameObject::AddComponent<T>().
+// with GameObject::AddComponent<T>(). The engine calls only the frame hooks
+// a kind overrides (found when it is added), so a board of thousands of
+// plain pieces costs its frames nothing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/ComponentHooks.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
@@ -60,6 +64,7 @@ private:
     friend class Engine;
 
     GameObject* m_object = nullptr;
+    uint8_t m_hooks = kHookAll;  // ComponentHook bits: which hooks the engine calls
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

@@ -88,10 +88,11 @@ void Engine::DestroyComponentNow(Component& component) {
     if (component.m_destroyed) return;
     if (component.m_enabledCallbackRan) {
         component.m_enabledCallbackRan = false;
-        component.OnDisable();
+        if (component.m_hooks & kHookOnDisable) component.OnDisable();
     }
-    if (component.m_awoken) component.OnDestroy();
+    if (component.m_awoken && (component.m_hooks & kHookOnDestroy)) component.OnDestroy();
     component.MarkDestroyed();
+    m_componentsDied = true;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -110,6 +111,11 @@ GameObject* Engine::Find(const std::string& name) const {
 
 void Engine::OnComponentAttached(Component* component) {
     m_components.push_back(component);
+    const uint8_t hooks = component->m_hooks;
+    if (hooks & kHookUpdate) m_updating.push_back(component);
+    if (hooks & kHookFixedUpdate) m_fixedUpdating.push_back(component);
+    if (hooks & kHookOnGUI) m_drawingGui.push_back(component);
+    if (hooks & kHooksAfterStart) m_unstarted.push_back(component);
     if (m_batchDepth > 0) {
         m_pendingAwake.push_back(component);
     } else if (component->gameObject().activeInHierarchy()) {
@@ -222,7 +228,7 @@ void Engine::Tick(double realDeltaSeconds) {
 
     RunPendingStarts();
     RunFixedSteps();
-    ForEachActiveComponent([](Component& c) { c.Update(); });
+    ForEachActiveComponent(m_updating, [](Component& c) { c.Update(); });
     ResumeRoutines();
     RunGuiPass();
     m_audio->Update(m_time.realtimeSinceStartup);
@@ -231,22 +237,24 @@ void Engine::Tick(double realDeltaSeconds) {
 }
 
 template <class F>
-void Engine::ForEachActiveComponent(F&& call) {
-    const size_t count = m_components.size();  // components added meanwhile wait a frame
+void Engine::ForEachActiveComponent(const std::vector<Component*>& list, F&& call) {
+    const size_t count = list.size();  // components added meanwhile wait a frame
     for (size_t i = 0; i < count; ++i) {
-        Component* component = m_components[i];
+        Component* component = list[i];
         if (component->IsAlive() && component->m_started && component->isActiveAndEnabled()) call(*component);
     }
 }
 
 void Engine::RunPendingStarts() {
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* component = m_components[i];
+    // By index: a Start may add components, and they start in this pass too.
+    for (size_t i = 0; i < m_unstarted.size(); ++i) {
+        Component* component = m_unstarted[i];
         if (component->IsAlive() && component->m_awoken && !component->m_started && component->isActiveAndEnabled()) {
             component->m_started = true;
             component->Start();
         }
     }
+    std::erase_if(m_unstarted, [](Component* c) { return !c->IsAlive() || c->m_started; });
 }
 
 void Engine::RunFixedSteps() {
@@ -255,7 +263,7 @@ void Engine::RunFixedSteps() {
         ++m_time.fixedStepCount;
         m_time.fixedTime = m_time.fixedStepCount * Time::kFixedDeltaTime;
         m_time.inFixedStep = true;
-        ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachActiveComponent(m_fixedUpdating, [](Component& c) { c.FixedUpdate(); });
         m_time.inFixedStep = false;
     }
 }
@@ -263,7 +271,7 @@ void Engine::RunFixedSteps() {
 void Engine::RunGuiPass() {
     m_gui->BeginFrame(m_input, m_screen.width, m_screen.height, m_time.unscaledDeltaTime);
     // Each component starts from the default tint, skin and enabled state.
-    ForEachActiveComponent([this](Component& c) {
+    ForEachActiveComponent(m_drawingGui, [this](Component& c) {
         m_gui->ResetComponentState();
         c.OnGUI();
     });
@@ -277,8 +285,12 @@ void Engine::ReleaseDestroyed() {
         r.handle.destroy();
         return true;
     });
-    std::erase_if(m_components, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(m_pendingAwake, [](Component* c) { return !c->IsAlive(); });
+    if (m_componentsDied) {
+        auto dead = [](Component* c) { return !c->IsAlive(); };
+        for (auto* list : {&m_components, &m_updating, &m_fixedUpdating, &m_drawingGui, &m_unstarted, &m_pendingAwake})
+            std::erase_if(*list, dead);
+        m_componentsDied = false;
+    }
     for (const Ref<GameObject>& parent : m_parentsWithDeadChildren)
         if (parent) std::erase_if(parent->m_children, [](const Ref<GameObject>& c) { return !c; });
     m_parentsWithDeadChildren.clear();

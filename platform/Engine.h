@@ -125,7 +125,7 @@ private:
     void RunPendingStarts();
     void RunFixedSteps();
     template <class F>
-    void ForEachActiveComponent(F&& call);
+    void ForEachActiveComponent(const std::vector<Component*>& list, F&& call);
     void ResumeRoutines();
     bool IsWaitOver(const RoutineWait& wait) const;
     void ResumeOnce(RunningRoutine& routine);
@@ -148,6 +148,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;  // creation order; compacted each frame
+    // The components whose kind overrides the hook, in creation order: the
+    // frame calls nobody else.
+    std::vector<Component*> m_updating;
+    std::vector<Component*> m_fixedUpdating;
+    std::vector<Component*> m_drawingGui;
+    std::vector<Component*> m_unstarted;  // with a hook that waits for Start, not started yet
+    bool m_componentsDied = false;        // since the lists were last compacted
     std::vector<Component*> m_pendingAwake;
     std::vector<std::unique_ptr<GameObject>> m_deadObjects;
     size_t m_deadObjectsInList = 0;  // destroyed this frame, still in m_objects

@@ -46,9 +46,10 @@ GameObject* GameObject::FindChild(const std::string& childName) const {
     return nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
     Component* raw = component.get();
     raw->m_object = this;
+    raw->m_hooks = hooks;
     m_components.push_back(std::move(component));
     m_engine.OnComponentAttached(raw);
 }

@@ -3,10 +3,13 @@
 // transform and components. Objects are created and destroyed only through
 // the Engine; game code keeps Ref<GameObject> handles to them.
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "platform/ComponentHooks.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 
@@ -14,6 +17,20 @@ namespace platform {
 
 class Component;
 class Engine;
+
+// The ComponentHook bits of the hooks kind T overrides: a hook T (or a base
+// between it and Component) does not declare is still Component's own.
+template <class T>
+constexpr uint8_t HooksOverriddenBy() {
+    using Plain = void (Component::*)();
+    auto bit = [](bool plain, ComponentHook hook) { return plain ? 0 : int(hook); };
+    return uint8_t(bit(std::is_same_v<decltype(&T::Start), Plain>, kHookStart) |
+                   bit(std::is_same_v<decltype(&T::Update), Plain>, kHookUpdate) |
+                   bit(std::is_same_v<decltype(&T::FixedUpdate), Plain>, kHookFixedUpdate) |
+                   bit(std::is_same_v<decltype(&T::OnGUI), Plain>, kHookOnGUI) |
+                   bit(std::is_same_v<decltype(&T::OnDisable), Plain>, kHookOnDisable) |
+                   bit(std::is_same_v<decltype(&T::OnDestroy), Plain>, kHookOnDestroy));
+}
 
 class GameObject : public Lifetime {
 public:
@@ -41,7 +58,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), HooksOverriddenBy<T>());
         return raw;
     }
     template <class T>
@@ -78,7 +95,7 @@ public:
 
 private:
     friend class Engine;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t hooks);
     void MarkDestroyed() { EndLife(); }
 
     Engine& m_engine;

@@ -43,6 +43,46 @@ std::vector<std::string> Only(const std::vector<std::string>& lines, const std::
     return out;
 }
 
+// Kinds that each override a few hooks; every call goes to the journal.
+class Journaled : public Component {
+public:
+    Journaled(Journal& journal, std::string id) : journal(journal), id(std::move(id)) {}
+    Journal& journal;
+    std::string id;
+};
+struct Plain : Journaled {
+    using Journaled::Journaled;
+};
+struct Updating : Journaled {
+    using Journaled::Journaled;
+    void Update() override { journal.Add(id, "Update"); }
+};
+struct UpdatingByItsBase : Updating {  // declares nothing: the base's Update is its own
+    using Updating::Updating;
+};
+struct Stepping : Journaled {
+    using Journaled::Journaled;
+    void FixedUpdate() override { journal.Add(id, "FixedUpdate"); }
+};
+struct Drawing : Journaled {
+    using Journaled::Journaled;
+    void OnGUI() override { journal.Add(id, "OnGUI"); }
+};
+struct Starting : Journaled {
+    using Journaled::Journaled;
+    void Start() override { journal.Add(id, "Start"); }
+};
+struct Ending : Journaled {
+    using Journaled::Journaled;
+    void OnDisable() override { journal.Add(id, "OnDisable"); }
+    void OnDestroy() override { journal.Add(id, "OnDestroy"); }
+};
+
+template <class Kind>
+void AddChildWith(GameObject* parent, Journal& journal, const char* id) {
+    parent->engine().CreateObject(id, parent)->AddComponent<Kind>(journal, id);
+}
+
 }  // namespace
 
 TEST(EngineLifecycle, EveryAwakeOfASceneRunsBeforeAnyStartInCreationOrder) {
@@ -294,4 +334,36 @@ TEST(EnginePhysics, RayCastHitsTheNearestColliderOfTheNamedLayerOnly) {
     EXPECT_NEAR(hit->point.z, 4.5f, 1e-4f);
     EXPECT_FALSE(Physics::Raycast(engine, ray, 10, "InGameSelection"));  // too short
     EXPECT_FALSE(Physics::Raycast(engine, ray, 100, "PickingPlane"));
+}
+
+TEST(EngineLifecycle, EachKindIsCalledForTheHooksItOverridesInCreationOrder) {
+    EXPECT_EQ(HooksOverriddenBy<Plain>(), 0);
+    EXPECT_EQ(HooksOverriddenBy<Updating>(), kHookUpdate);
+    EXPECT_EQ(HooksOverriddenBy<UpdatingByItsBase>(), kHookUpdate);
+    EXPECT_EQ(HooksOverriddenBy<Stepping>(), kHookFixedUpdate);
+    EXPECT_EQ(HooksOverriddenBy<Drawing>(), kHookOnGUI);
+    EXPECT_EQ(HooksOverriddenBy<Starting>(), kHookStart);
+    EXPECT_EQ(HooksOverriddenBy<Ending>(), kHookOnDisable | kHookOnDestroy);
+    EXPECT_EQ(HooksOverriddenBy<Probe>(), kHookAll & ~kHookOnGUI);
+
+    Journal journal;  // outlives the host, whose objects write to it as they go
+    HeadlessHost host;
+    Engine& e = host.engine();
+    GameObject* root = e.CreateObject("root");
+    AddChildWith<Updating>(root, journal, "u1");
+    AddChildWith<Plain>(root, journal, "p");
+    AddChildWith<Drawing>(root, journal, "d");
+    AddChildWith<UpdatingByItsBase>(root, journal, "u2");
+    AddChildWith<Stepping>(root, journal, "s");
+    AddChildWith<Starting>(root, journal, "st");
+    AddChildWith<Ending>(root, journal, "e");
+    host.Step(0.02);  // one fixed step
+    const std::vector<std::string> frame = {"st.Start", "s.FixedUpdate", "u1.Update", "u2.Update", "d.OnGUI"};
+    EXPECT_EQ(journal.lines, frame);
+
+    journal.lines.clear();
+    e.Destroy(root);
+    host.Step(0.02);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"e.OnDisable", "e.OnDestroy"}))
+        << "the dying still say goodbye; the destroyed get no frame";
 }
