@@ -96,4 +96,57 @@ void ReleaseSceneBlock(void* block, std::size_t size) noexcept {
 
 long SceneBlocksHandedOut() { return t_pool.handedOut; }
 
+// ---------------------------------------------------------------- liveness cells
+
+namespace {
+
+constexpr std::size_t kCellsPerBlock = 16384;
+
+// Cells handed back on this thread, reused last-in first-out so a new tree
+// takes the cells its predecessor left, side by side. The list is leaked on
+// purpose (and kept reachable): cells outlive every thread and every static.
+struct CellPool {
+    std::vector<LifeCell*>* free = nullptr;
+    LifeCell* next = nullptr;
+    LifeCell* end = nullptr;
+};
+thread_local CellPool t_cells;
+
+std::vector<LifeCell*>& FreeCells(CellPool& pool) {
+    if (!pool.free) {
+        pool.free = new std::vector<LifeCell*>;
+        std::lock_guard<std::mutex> hold(ChunksLock());
+        Chunks().push_back(pool.free);
+    }
+    return *pool.free;
+}
+
+}  // namespace
+
+LifeCell* TakeLifeCell() {
+    CellPool& pool = t_cells;
+    if (pool.free && !pool.free->empty()) {
+        LifeCell* cell = pool.free->back();
+        pool.free->pop_back();
+        return cell;
+    }
+    if (pool.next == pool.end) {
+        pool.next = new LifeCell[kCellsPerBlock]();
+        pool.end = pool.next + kCellsPerBlock;
+        std::lock_guard<std::mutex> hold(ChunksLock());
+        Chunks().push_back(pool.next);
+    }
+    return pool.next++;
+}
+
+void ReturnLifeCell(LifeCell* cell) noexcept {
+    ++cell->generation;  // every handle to the old life reads expired
+    // A cell released on another thread joins this thread's list: it is only memory.
+    try {
+        FreeCells(t_cells).push_back(cell);
+    } catch (...) {
+        // Out of memory: the cell is not reused, nothing else is lost.
+    }
+}
+
 }  // namespace platform
