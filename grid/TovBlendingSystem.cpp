@@ -96,13 +96,20 @@ void TovBlendingSystem::ShowLayerOnTiles() {
     // touched must show that cell. Both lists hold each tile once.
     for (const uint32_t index : Layer.TouchedTiles())
         if (!(m_shown[index] == Layer.TileAt(index))) ShowOnTile(static_cast<size_t>(index));
+    // A listed tile the layer touched stays listed; one it left untouched
+    // goes back to an untouched cell and off the list.
     static const TovLayerTile kUntouched{};
     size_t kept = 0;
     for (size_t i = 0; i < m_shownTouched.size(); ++i) {
         const uint32_t index = m_shownTouched[i];
-        if (!Layer.IsTouched(index) && !(m_shown[index] == kUntouched)) ShowOnTile(static_cast<size_t>(index));
-        if (m_shown[index] == kUntouched) m_listed[index] = 0;
-        else m_shownTouched[kept++] = index;
+        if (!Layer.IsTouched(index)) {
+            if (!(m_shown[index] == kUntouched)) ShowOnTile(static_cast<size_t>(index));
+            if (m_shown[index] == kUntouched) {
+                m_listed[index] = 0;
+                continue;
+            }
+        }
+        m_shownTouched[kept++] = index;
     }
     m_shownTouched.resize(kept);
 }

@@ -1,6 +1,5 @@
 #include "grid/TovColorRay.h"
 
-#include "rules/TovColorLayer.h"
 #include "units/TovUnitMaterialManager_Texture.h"
 
 namespace {
@@ -16,18 +15,8 @@ void TovColorRay::SetUpLines() {
     const platform::Color color = TovUnitMaterialManager_Texture::ConvertEnumToColor(RayColor);
     line.startColor = color;
     line.endColor = color;
-    // A ray has at most one cell per segment and its end: room for the
-    // longest from the start, so redrawing allocates nothing.
-    m_drawnCells.reserve(static_cast<size_t>(rules::kMaxRaySegments) + 1);
-    m_drawnCells.assign(RayPosInGrid.begin(), RayPosInGrid.end());
-    m_drawnColor = RayColor;
-    m_drawnOn = &line;
-}
-
-bool TovColorRay::IsDrawnFromCells() const {
-    if (!ColorRays) return true;
-    return m_drawnOn.get() == ColorRays.get() && ColorRays->points.size() == m_drawnCells.size() &&
-           m_drawnColor == RayColor && m_drawnCells == RayPosInGrid;
+    if (m_drawnOn.get() != &line) m_drawnOn = &line;
+    m_changedSinceDrawn = false;
 }
 
 bool TovColorRay::IsLineSetUp() const {

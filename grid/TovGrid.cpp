@@ -195,17 +195,28 @@ const TovRulesBoard& TovGrid::RefreshRulesBoard() {
 void TovGrid::ShowRays(TovUnitColorRay& source, const TovRayTrace* first, const TovRayTrace* last) {
     // What the lines would be after a fresh write: each ray's cells are those
     // of its traces, its colour that of its last trace (kept without one).
+    auto showsCells = [](const TovColorRay& ray, const std::vector<TovPoint2D>& cells, size_t from) {
+        return from + cells.size() <= ray.RayPosInGrid.size() &&
+               std::equal(cells.begin(), cells.end(), ray.RayPosInGrid.begin() + static_cast<std::ptrdiff_t>(from));
+    };
     bool shown = true;
+    const bool onePerRay = last - first == static_cast<std::ptrdiff_t>(source.Rays.size()) &&
+                           std::all_of(first, last, [first](const TovRayTrace& t) { return t.rayIndex == &t - first; });
     for (size_t k = 0; k < source.Rays.size() && shown; ++k) {
         const TovColorRay* ray = source.Rays[k].get();
         if (!ray) continue;
+        if (onePerRay) {  // the core's layout: line k is ray k
+            const TovRayTrace& trace = first[k];
+            shown = trace.RayColor == ray->RayColor && trace.points.size() == ray->RayPosInGrid.size() &&
+                    showsCells(*ray, trace.points, 0) && ray->IsDrawnFromCells();
+            continue;
+        }
         size_t cells = 0;
         eUnitColor color = ray->RayColor;
         for (const TovRayTrace* trace = first; trace != last && shown; ++trace) {
             if (static_cast<size_t>(trace->rayIndex) != k) continue;
             color = trace->RayColor;
-            shown = cells + trace->points.size() <= ray->RayPosInGrid.size() &&
-                    std::equal(trace->points.begin(), trace->points.end(), ray->RayPosInGrid.begin() + cells);
+            shown = showsCells(*ray, trace->points, cells);
             cells += trace->points.size();
         }
         shown = shown && cells == ray->RayPosInGrid.size() && color == ray->RayColor && ray->IsDrawnFromCells();

@@ -22,20 +22,25 @@ void TovColorLayer::Reset() {
     }
     touchedCount_ = 0;
     // The lines' point lists are kept for the next rebuild, so a rebuild of
-    // the same board allocates nothing.
-    for (TovRayTrace& trace : Rays) {
-        trace.points.clear();
-        spareRays_.push_back(std::move(trace));
+    // the same board allocates nothing: the lines become the spares, in
+    // order, behind any spares still unused.
+    for (TovRayTrace& trace : Rays) trace.points.clear();
+    if (spareUsed_ == spareRays_.size()) {
+        spareRays_.clear();  // all moved from: nothing to free
+        spareRays_.swap(Rays);
+    } else {
+        spareRays_.erase(spareRays_.begin(), spareRays_.begin() + static_cast<std::ptrdiff_t>(spareUsed_));
+        for (TovRayTrace& trace : Rays) spareRays_.push_back(std::move(trace));
+        Rays.clear();
     }
-    Rays.clear();
+    spareUsed_ = 0;
 }
 
 std::vector<TovPoint2D>& TovColorLayer::AddRay(TovPoint2D source, int rayIndex, eUnitColor color) {
-    if (spareRays_.empty()) {
+    if (spareUsed_ == spareRays_.size()) {
         Rays.push_back({source, rayIndex, color, {}});
     } else {
-        Rays.push_back(std::move(spareRays_.back()));
-        spareRays_.pop_back();
+        Rays.push_back(std::move(spareRays_[spareUsed_++]));
         Rays.back().source = source;
         Rays.back().rayIndex = rayIndex;
         Rays.back().RayColor = color;
@@ -276,13 +281,17 @@ void TraceRay(TovColorLayer& layer, TovPoint2D pos, eUnitDirection direction, eU
         record(pos);
         TovPoint2D q = Step(pos, direction);
         if (!layer.Contains(q)) return;  // the first step leaves the board: only the start point
+        // The slot of this segment's travel direction (a travel direction has one).
+        const auto slot = static_cast<size_t>(SideSlot(direction));
         for (;;) {
-            const TovLayerTile& tile = layer.Tile(q);
+            TovLayerTile& tile = layer.Tile(q);
             if (tile.IsBlocked) {
                 record(q);
                 return;
             }
-            Paint(layer, q, color, direction);
+            // Paint, on a cell known to be on the board and open.
+            tile.Color = Mix(tile.Color, color);
+            tile.Slots[slot] = color;
             if (tile.IsColorizeAndBlock) {
                 record(q);
                 return;

@@ -6,6 +6,8 @@
 // and targets.
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <span>
 #include <vector>
 
@@ -18,17 +20,17 @@ struct TovLayerTile {
     eUnitColor Color = eUnitColor::None;
     bool IsBlocked = false;
     bool IsColorizeAndBlock = false;
+    uint8_t unused_[2] = {0, 0};  // spelled out, so a tile has no padding and compares as bytes
     eUnitDirection ReflectDir = eUnitDirection::None;
     // The last colour that arrived travelling Top, Left, Right, Bottom (slots 0..3).
     std::array<eUnitColor, 4> Slots{eUnitColor::None, eUnitColor::None, eUnitColor::None, eUnitColor::None};
 
-    // Field by field (a rebuild compares many tiles; the padding must not count).
+    // A rebuild compares many tiles: byte for byte, without branches.
     friend bool operator==(const TovLayerTile& a, const TovLayerTile& b) {
-        return a.Color == b.Color && a.IsBlocked == b.IsBlocked && a.IsColorizeAndBlock == b.IsColorizeAndBlock &&
-               a.ReflectDir == b.ReflectDir && a.Slots[0] == b.Slots[0] && a.Slots[1] == b.Slots[1] &&
-               a.Slots[2] == b.Slots[2] && a.Slots[3] == b.Slots[3];
+        return std::memcmp(&a, &b, sizeof(TovLayerTile)) == 0;
     }
 };
+static_assert(std::has_unique_object_representations_v<TovLayerTile>, "a tile's bytes are its value");
 
 // One ray line of a ray source: its colour and the cells where it starts,
 // turns at a mirror and ends.
@@ -99,6 +101,7 @@ private:
     std::vector<uint32_t> touched_;    // room for every tile; the first touchedCount_ are in use
     size_t touchedCount_ = 0;
     std::vector<TovRayTrace> spareRays_;  // lines of earlier rebuilds, for their storage
+    size_t spareUsed_ = 0;                // spares before this one were taken (moved from)
 };
 
 // What the completion test found.

@@ -24,12 +24,6 @@ TovRulesBoard::TovRulesBoard(int32_t sizeX, int32_t sizeY)
 
 const TovUnitInfo& TovRulesBoard::At(TovPoint2D p) const { return Contains(p) ? cells_[Index(p)] : kEmpty; }
 
-bool TovRulesBoard::Set(TovPoint2D p, const TovUnitInfo& info) {
-    if (!Contains(p)) return false;
-    cells_[Index(p)] = info;
-    return true;
-}
-
 std::string CellName(TovPoint2D p) {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string at -O2.
     std::string text = "(";

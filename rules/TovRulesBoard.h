@@ -29,7 +29,11 @@ public:
     bool IsEmpty(TovPoint2D p) const { return At(p).UnitType == eUnitType::None; }
 
     // Puts a unit on a cell (or empties it with kind None); false outside the board.
-    bool Set(TovPoint2D p, const TovUnitInfo& info);
+    bool Set(TovPoint2D p, const TovUnitInfo& info) {
+        if (!Contains(p)) return false;
+        cells_[Index(p)] = info;
+        return true;
+    }
 
     size_t Index(TovPoint2D p) const { return static_cast<size_t>(p.x) * static_cast<size_t>(sizeY_) + p.y; }
     const std::vector<TovUnitInfo>& Cells() const { return cells_; }
