@@ -11,9 +11,7 @@ namespace platform {
 GameObject::GameObject(Engine& engine, std::string objectName)
     : name(std::move(objectName)), m_engine(engine), m_transform(*this) {}
 
-// The components go first, while every other member still stands (they are
-// declared first, for the destroy pass, so they would otherwise go last).
-GameObject::~GameObject() { m_components.clear(); }
+GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent())

@@ -33,11 +33,6 @@ constexpr uint8_t HooksOverriddenBy() {
 }
 
 class GameObject : public Lifetime {
-    // First, beside the liveness cell: what destroying a tree reads, so a
-    // dying object costs about one cache line.
-    SceneVector<std::unique_ptr<Component>> m_components;
-    SceneVector<Ref<GameObject>> m_children;
-
 public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
@@ -55,7 +50,7 @@ public:
     GameObject* parent() const { return m_parent.get(); }
     // Re-parents keeping the local transform (as a freshly built template expects).
     void SetParent(GameObject* newParent);
-    const SceneVector<Ref<GameObject>>& children() const { return m_children; }
+    const std::vector<Ref<GameObject>>& children() const { return m_children; }
     // Finds a direct or deeper child by name; empty when there is none.
     GameObject* FindChild(const std::string& childName) const;
 
@@ -94,7 +89,7 @@ public:
         for (const auto& child : m_children)
             if (child) child->GetComponentsInChildren<T>(out);
     }
-    const SceneVector<std::unique_ptr<Component>>& components() const { return m_components; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
     bool keepAcrossScenes() const { return m_keepAcrossScenes; }
 
@@ -108,6 +103,8 @@ private:
     bool m_activeSelf = true;
     bool m_keepAcrossScenes = false;
     Ref<GameObject> m_parent;
+    std::vector<Ref<GameObject>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
     // GetComponent's last answer: the type asked for, the component, and it as that type.
     mutable const std::type_info* m_lastFoundType = nullptr;
     mutable const Lifetime* m_lastFound = nullptr;

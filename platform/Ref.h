@@ -1,10 +1,9 @@
 #pragma once
 // Non-owning handles to scene objects and components.
 //
-// Every object and component owns a liveness cell; a Ref<T> remembers the
-// cell and its generation and reads as empty the moment its target is
-// destroyed (the generation moves on), so game code can keep references
-// across frames without ever touching freed memory.
+// Every object and component carries a lifetime token; a Ref<T> watches that
+// token and reads as empty the moment its target is destroyed, so game code
+// can keep references across frames without ever touching freed memory.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,35 +15,51 @@
 
 namespace platform {
 
-// A handle's hold on a target's liveness cell: reads expired once the
-// target is destroyed (the cell's generation has moved on). Cells are never
-// freed, so a handle may outlive its target's memory; copying one is free.
+// The lifetime token shared by a target and every handle to it: whether the
+// target still lives, and how many hold the token (the living target counts
+// as one). The last holder frees it. Handles belong to the engine's thread,
+// so the count needs no atomic operations.
+struct LifeToken {
+    uint32_t holders = 1;
+    bool alive = true;
+};
+
+// A handle's hold on a token: reads expired once the target is destroyed.
 class LifeWatch {
 public:
     LifeWatch() = default;
-    explicit LifeWatch(const LifeCell* cell) : m_cell(cell), m_generation(cell ? cell->generation : 0) {}
+    explicit LifeWatch(LifeToken* token) : m_token(token) {
+        if (m_token) ++m_token->holders;
+    }
+    LifeWatch(const LifeWatch& other) : LifeWatch(other.m_token) {}
+    LifeWatch(LifeWatch&& other) noexcept : m_token(other.m_token) { other.m_token = nullptr; }
+    LifeWatch& operator=(LifeWatch other) noexcept {
+        std::swap(m_token, other.m_token);
+        return *this;
+    }
+    ~LifeWatch() { reset(); }
 
-    bool expired() const { return !m_cell || m_cell->generation != m_generation; }
-    void reset() { m_cell = nullptr; }
+    bool expired() const { return !m_token || !m_token->alive; }
+    void reset() {
+        if (m_token && --m_token->holders == 0) ReleaseSceneBlock(m_token, sizeof(LifeToken));
+        m_token = nullptr;
+    }
 
 private:
-    const LifeCell* m_cell = nullptr;
-    uint32_t m_generation = 0;
+    LifeToken* m_token = nullptr;
 };
 
-// Base of everything a Ref can point at. Objects and components live in
-// scene memory; their liveness cells sit side by side in the cell blocks,
-// so destroying a tree writes a few dense lines instead of a token per
-// object scattered through memory.
+// Base of everything a Ref can point at. Objects, components and their
+// lifetime tokens live in scene memory.
 class Lifetime {
 public:
-    Lifetime() : m_cell(TakeLifeCell()) {}
+    Lifetime() : m_token(new (AllocateSceneBlock(sizeof(LifeToken))) LifeToken) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
     virtual ~Lifetime() { EndLife(); }
 
-    bool IsAlive() const { return m_cell != nullptr; }
-    LifeWatch Token() const { return LifeWatch(m_cell); }
+    bool IsAlive() const { return m_token != nullptr; }
+    LifeWatch Token() const { return LifeWatch(m_token); }
 
     static void* operator new(std::size_t size) { return AllocateSceneBlock(size); }
     static void operator delete(void* p, std::size_t size) noexcept { ReleaseSceneBlock(p, size); }
@@ -55,13 +70,14 @@ public:
 protected:
     // Called once when the target is destroyed; handles read empty from then on.
     void EndLife() {
-        if (!m_cell) return;
-        ReturnLifeCell(m_cell);
-        m_cell = nullptr;
+        if (!m_token) return;
+        m_token->alive = false;
+        if (--m_token->holders == 0) ReleaseSceneBlock(m_token, sizeof(LifeToken));
+        m_token = nullptr;
     }
 
 private:
-    LifeCell* m_cell;
+    LifeToken* m_token;
 };
 
 template <class T>

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -101,26 +100,4 @@ TEST(LifetimeHandles, ATargetDestroyedWithoutEndingItsLifeReadsGone) {
     EXPECT_TRUE(watch.expired());
     watch.reset();
     EXPECT_TRUE(watch.expired());
-}
-
-// A destroyed target's cell is handed to the next newcomer: handles to the old
-// life stay empty however often the cell is reused, handles to the new one work.
-TEST(LifetimeHandles, ACellServesNewcomersWithoutWakingOldHandles) {
-    static_assert(std::is_trivially_copyable_v<Ref<Target>>, "handles copy for free");
-    std::vector<Ref<Target>> old;
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        auto* target = new Target(round);
-        Ref<Target> current(target);
-        for (const Ref<Target>& handle : old) EXPECT_FALSE(handle) << "an old life woke up";
-        EXPECT_EQ(current->value, round);
-        target->Die();
-        EXPECT_FALSE(current);
-        old.push_back(current);
-        delete target;
-    }
-    Target survivor(9);
-    Ref<Target> handle(&survivor);
-    for (const Ref<Target>& stale : old) EXPECT_FALSE(stale);
-    EXPECT_EQ(handle->value, 9);
 }
