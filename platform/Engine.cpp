@@ -24,17 +24,22 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    // Destroy everything first so OnDestroy hooks (which clear class-wide
-    // Instance references) run while the services are still here.
-    // DestroyTree takes objects out of m_objects, so walk a copy of the roots.
-    std::vector<GameObject*> roots;
-    for (auto& object : m_objects)
-        if (object && object->IsAlive() && !object->parent()) roots.push_back(object.get());
-    for (GameObject* root : roots)
-        if (root->IsAlive()) DestroyTree(*root, false);
-    ReleaseDestroyed();
+    // The goodbyes first, while every object still stands and the services
+    // are here: OnDisable and OnDestroy of the components whose kind has them
+    // (managers clear their class-wide Instance there), in creation order.
+    // By index: a goodbye may still add components.
+    for (size_t i = 0; i < m_farewells.size(); ++i)
+        if (Component* component = m_farewells[i]; component->IsAlive()) DestroyComponentNow(*component);
     for (auto& routine : m_routines) routine.handle.destroy();
     m_routines.clear();
+    // Then everything goes in one pass, in creation order, with no list to
+    // keep: each object's components die with it, and every handle reads
+    // empty as its target's memory is given back.
+    m_components.clear();
+    m_deadComponents.clear();
+    std::vector<std::unique_ptr<GameObject>> objects = std::move(m_objects);
+    for (auto& object : objects) object.reset();
+    m_deadObjects.clear();
     if (s_current == this) s_current = m_previousCurrent;
 }
 
@@ -116,6 +121,7 @@ void Engine::OnComponentAttached(Component* component) {
     if (hooks & kHookFixedUpdate) m_fixedUpdating.push_back(component);
     if (hooks & kHookOnGUI) m_drawingGui.push_back(component);
     if (hooks & kHooksAfterStart) m_unstarted.push_back(component);
+    if (hooks & (kHookOnDisable | kHookOnDestroy)) m_farewells.push_back(component);
     if (m_batchDepth > 0) {
         m_pendingAwake.push_back(component);
     } else if (component->gameObject().activeInHierarchy()) {
@@ -287,7 +293,8 @@ void Engine::ReleaseDestroyed() {
     });
     if (m_componentsDied) {
         auto dead = [](Component* c) { return !c->IsAlive(); };
-        for (auto* list : {&m_components, &m_updating, &m_fixedUpdating, &m_drawingGui, &m_unstarted, &m_pendingAwake})
+        for (auto* list : {&m_components, &m_updating, &m_fixedUpdating, &m_drawingGui, &m_unstarted, &m_farewells,
+                           &m_pendingAwake})
             std::erase_if(*list, dead);
         m_componentsDied = false;
     }

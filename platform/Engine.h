@@ -154,6 +154,7 @@ private:
     std::vector<Component*> m_fixedUpdating;
     std::vector<Component*> m_drawingGui;
     std::vector<Component*> m_unstarted;  // with a hook that waits for Start, not started yet
+    std::vector<Component*> m_farewells;  // whose kind has OnDisable or OnDestroy
     bool m_componentsDied = false;        // since the lists were last compacted
     std::vector<Component*> m_pendingAwake;
     std::vector<std::unique_ptr<GameObject>> m_deadObjects;

@@ -13,6 +13,21 @@ struct Counted : platform::Component {
     void OnDestroy() override { ++*destroyed; }
 };
 
+// At the engine's end its goodbye does one more thing to the scene.
+struct Parting : platform::Component {
+    enum class Deed { Nothing, MakesAnObject, DestroysAnother, ReadsItsParent } deed = Deed::Nothing;
+    platform::Ref<platform::GameObject> other;
+    bool* sawParent = nullptr;
+    void OnDestroy() override {
+        switch (deed) {
+            case Deed::Nothing: break;
+            case Deed::MakesAnObject: engine().CreateObject("Late", &gameObject()); break;
+            case Deed::DestroysAnother: engine().Destroy(other.get()); break;
+            case Deed::ReadsItsParent: *sawParent = gameObject().parent() != nullptr; break;
+        }
+    }
+};
+
 }  // namespace
 
 // Class-wide Instance references are cleared in OnDestroy; an engine going
@@ -55,4 +70,31 @@ TEST(EngineTeardown, DestroyedChildrenReadAsGoneAtOnceAndLeaveTheListsByTheFrame
     EXPECT_EQ(engine.objectCount(), before - 3);
     EXPECT_EQ(engine.objects().size(), before - 3);
     for (const auto& object : engine.objects()) EXPECT_TRUE(object->IsAlive());
+}
+
+// The engine's end gives every goodbye a standing scene, frees everything
+// (whatever the goodbyes did to it), and leaves outside handles empty.
+TEST(EngineTeardown, GoodbyesSeeTheSceneStandingAndHandlesOutliveTheEngineEmpty) {
+    using Deed = Parting::Deed;
+    for (Deed deed : {Deed::Nothing, Deed::MakesAnObject, Deed::DestroysAnother, Deed::ReadsItsParent}) {
+        SCOPED_TRACE(static_cast<int>(deed));
+        bool sawParent = false;
+        platform::Ref<platform::GameObject> root, child, bystander;
+        platform::Ref<Parting> goodbye;
+        {
+            platform::Engine engine;
+            root = engine.CreateObject("Root");
+            child = engine.CreateObject("Child", root.get());
+            bystander = engine.CreateObject("Bystander");
+            goodbye = child->AddComponent<Parting>();
+            goodbye->deed = deed;
+            goodbye->other = bystander;
+            goodbye->sawParent = &sawParent;
+        }
+        EXPECT_FALSE(root);
+        EXPECT_FALSE(child);
+        EXPECT_FALSE(bystander);
+        EXPECT_FALSE(goodbye);
+        EXPECT_EQ(sawParent, deed == Deed::ReadsItsParent) << "the parent still stands when its child says goodbye";
+    }
 }
