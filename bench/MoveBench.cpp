@@ -17,6 +17,7 @@
 #include "content/Content.h"
 #include "grid/TovGrid.h"
 #include "platform/Engine.h"
+#include "platform/GuiInternal.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace {
@@ -30,6 +31,8 @@ struct StageInPlay {
 
     bool Start(int index, int stages) {
         if (!bench::StartMainSceneOnStage(host, index, stages)) return false;
+        // The fonts' worker would count against the moves: the heap counter sees every thread.
+        platform::gui_internal::Fonts();
         grid = host.engine().FindObjectOfType<TovGrid>();
         return grid != nullptr;
     }

@@ -6,6 +6,7 @@
 
 
 #include "bench/HeapCounter.h"
+#include "platform/GuiInternal.h"
 #include "platform/headless/HeadlessHost.h"
 #include "tests/units/PuzzleScene.h"
 
@@ -32,7 +33,11 @@ public:
         scene.grid->CheckAllUnitComplete();
     }
     // Every colour's tile material exists, and the boards' own rebuilds have run.
+    // The interface fonts the first engine starts rasterising on a worker are
+    // ready too: the heap counter sees every thread, and that worker would
+    // count against the first rebuilds measured.
     void WarmUp() {
+        platform::gui_internal::Fonts();
         TovBlendingTile* tile = scene.grid->BlendingSystem->Tile({0, 0});
         for (int c = 0; c < kUnitColorCount; ++c) tile->GetMaterial(static_cast<C>(c));
         for (int i = 0; i < 3; ++i) Rebuild();
