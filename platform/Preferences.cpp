@@ -1,5 +1,7 @@
 #include "platform/Preferences.h"
 
+#include <atomic>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -94,9 +96,15 @@ std::optional<int> Find(const std::map<std::string, int>& values, const std::str
 
 }  // namespace
 
+uint64_t Preferences::NextVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 Preferences::LoadResult Preferences::Open(const std::filesystem::path& file, std::string* error) {
     m_file = file;
     m_values.clear();
+    Changed();
     m_lastMine.clear();
     m_lastWritten.clear();
     m_writeRefusal.reset();
@@ -112,9 +120,11 @@ Preferences::LoadResult Preferences::Open(const std::filesystem::path& file, std
     auto parsed = Parse(text, error);
     if (!parsed) {
         m_values = Recover(text);
+        Changed();
         return LoadResult::Damaged;
     }
     m_values = std::move(*parsed);
+    Changed();
     m_lastMine = m_lastWritten = m_values;
     return LoadResult::Loaded;
 }

@@ -35,10 +35,22 @@ public:
 
     bool HasKey(const std::string& key) const { return m_values.count(key) != 0; }
     int GetInt(const std::string& key, int defaultValue = 0) const;
-    void SetInt(const std::string& key, int value) { m_values[key] = value; }
-    void DeleteKey(const std::string& key) { m_values.erase(key); }
-    void DeleteAll() { m_values.clear(); }
+    void SetInt(const std::string& key, int value) {
+        m_values[key] = value;
+        Changed();
+    }
+    void DeleteKey(const std::string& key) {
+        m_values.erase(key);
+        Changed();
+    }
+    void DeleteAll() {
+        m_values.clear();
+        Changed();
+    }
     const std::map<std::string, int>& values() const { return m_values; }
+    // Changes whenever the values may have: a reader asked every frame keeps
+    // its answer while this stays. No two stores ever share a version.
+    uint64_t version() const { return m_version; }
 
     // Writes the store; false (with a reason) when the file could not be replaced.
     bool Flush(std::string* error = nullptr);
@@ -77,6 +89,10 @@ private:
     std::map<std::string, int> m_lastMine;
     std::map<std::string, int> m_lastWritten;
     std::map<std::string, int> m_values;
+    uint64_t m_version = NextVersion();
+
+    void Changed() { m_version = NextVersion(); }
+    static uint64_t NextVersion();
 };
 
 }  // namespace platform

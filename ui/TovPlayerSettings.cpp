@@ -26,8 +26,16 @@ void Store(platform::Preferences& prefs, platform::Log& log, const char* key, in
 bool IsSwitchOn(const platform::Preferences& prefs, const char* key) { return prefs.GetInt(key, 1) != 0; }
 
 bool IsColorBlindModeOn(const platform::Preferences& prefs) {
-    static const std::string key = kColorBlindKey;  // looked up by every symbol every frame
-    return prefs.GetInt(key, 0) != 0;
+    // Asked by every colour symbol every frame (ten thousand on a big board):
+    // the answer is kept while the store's version stays.
+    static const std::string key = kColorBlindKey;
+    thread_local uint64_t seenVersion = 0;
+    thread_local bool seenOn = false;
+    if (prefs.version() != seenVersion) {
+        seenOn = prefs.GetInt(key, 0) != 0;
+        seenVersion = prefs.version();
+    }
+    return seenOn;
 }
 
 void RememberSwitch(platform::Preferences& prefs, platform::Log& log, const char* key, bool isOn) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -278,4 +279,28 @@ TEST(Preferences, TheDefaultFolderFollowsTheXdgRules) {
         EXPECT_TRUE(folder.is_absolute()) << folder;
         EXPECT_NE(fallback.find(folder.string()), std::string::npos) << fallback;
     }
+}
+
+// Readers asked every frame keep an answer while the version stays: every
+// change moves it, and no two stores share one.
+TEST(Preferences, EveryChangeMovesTheVersionAndNoTwoStoresShareOne) {
+    const fs::path folder = FreshFolder("prefs-version");
+    Preferences prefs, other;
+    EXPECT_NE(prefs.version(), other.version());
+    const std::function<void(Preferences&)> changes[] = {
+        [](Preferences& p) { p.SetInt("ColorBlind", 1); },
+        [](Preferences& p) { p.DeleteKey("ColorBlind"); },
+        [](Preferences& p) { p.DeleteAll(); },
+        [&](Preferences& p) { p.Open(folder / "prefs"); },
+    };
+    for (const auto& change : changes) {
+        const uint64_t before = prefs.version();
+        change(prefs);
+        EXPECT_NE(prefs.version(), before);
+        EXPECT_NE(prefs.version(), other.version());
+    }
+    const uint64_t settled = prefs.version();
+    EXPECT_EQ(prefs.GetInt("ColorBlind", 0), 0);
+    EXPECT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.version(), settled);  // reading and writing the file change no value
 }
