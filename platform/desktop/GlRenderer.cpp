@@ -163,9 +163,10 @@ GlRenderer::~GlRenderer()
 bool GlRenderer::Initialize(std::string* error)
 {
     // Programs are built when a frame first draws with them (most frames
-    // use a few of the variants), except the plainest, which shows at once
-    // whether the driver takes these shaders at all.
-    if (!BuildMeshVariant(MeshVariantOf(false, false, false, false), error)) return false;
+    // use a few of the variants), except the lit one, which shows at once
+    // whether the driver takes these shaders at all and which nearly every
+    // scene's first frame draws with anyway.
+    if (!BuildMeshVariant(MeshVariantOf(true, false, false, false), error)) return false;
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_meshInstances);
