@@ -33,42 +33,42 @@ enum class Known : uint8_t {
     UnitType, UnitColor, UnitDirection, BlendType, CameraMode, Count
 };
 
-struct MemberSpec {
+struct MemberOutline {
     std::string_view name;
     uint8_t binaryType;
     uint8_t primitive;            // for kTypePrimitive
     std::string_view className;   // for kTypeClass
 };
 
-constexpr MemberSpec ClassMember(std::string_view name, std::string_view enumName) { return {name, kTypeClass, 0, enumName}; }
-constexpr MemberSpec PrimitiveMember(std::string_view name, uint8_t primitive) { return {name, kTypePrimitive, primitive, {}}; }
+constexpr MemberOutline ClassMember(std::string_view name, std::string_view enumName) { return {name, kTypeClass, 0, enumName}; }
+constexpr MemberOutline PrimitiveMember(std::string_view name, uint8_t primitive) { return {name, kTypePrimitive, primitive, {}}; }
 
-inline constexpr MemberSpec kEightMembers[] = {
+inline constexpr MemberOutline kEightMembers[] = {
     ClassMember("UnitType", "eUnitType"),     ClassMember("UnitColor", "eUnitColor"),
     ClassMember("UnitDirection", "eUnitDirection"), PrimitiveMember("IsMovable", kBoolean),
     PrimitiveMember("IsRotatable", kBoolean),    ClassMember("BlendType", "eBlendType"),
     ClassMember("RayDirs", "eUnitDirection[]"), ClassMember("MultipleColors", "eUnitColor[]"),
 };
-inline constexpr MemberSpec kCameraMembers[] = {
+inline constexpr MemberOutline kCameraMembers[] = {
     ClassMember("CameraMode", "eCameraMode"), PrimitiveMember("PosX", kSingle), PrimitiveMember("PosY", kSingle),
     PrimitiveMember("PosZ", kSingle),            PrimitiveMember("RotW", kSingle), PrimitiveMember("RotX", kSingle),
     PrimitiveMember("RotY", kSingle),            PrimitiveMember("RotZ", kSingle), PrimitiveMember("IsOrthographic", kBoolean),
     PrimitiveMember("OrthographicSize", kSingle),
 };
-inline constexpr MemberSpec kV3Members[] = {ClassMember("SavedGridInfo", "TovUnit+TovUnitInfo_ToSave_V2[,]"),
+inline constexpr MemberOutline kV3Members[] = {ClassMember("SavedGridInfo", "TovUnit+TovUnitInfo_ToSave_V2[,]"),
                                      ClassMember("CameraInfo", "TovCameraInfo_ToSave")};
-inline constexpr MemberSpec kV2Members[] = {ClassMember("SavedGridInfo", "TovUnit+TovUnitInfo_ToSave_V2[,]")};
-inline constexpr MemberSpec kV1Members[] = {ClassMember("SavedGridInfo", "TovUnit+TovUnitInfo_ToSave[,]")};
-inline constexpr MemberSpec kV0Members[] = {ClassMember("GridInfo", "TovUnit+TovUnitInfo[,]")};
-inline constexpr MemberSpec kEnumMembers[] = {PrimitiveMember("value__", kInt32)};
+inline constexpr MemberOutline kV2Members[] = {ClassMember("SavedGridInfo", "TovUnit+TovUnitInfo_ToSave_V2[,]")};
+inline constexpr MemberOutline kV1Members[] = {ClassMember("SavedGridInfo", "TovUnit+TovUnitInfo_ToSave[,]")};
+inline constexpr MemberOutline kV0Members[] = {ClassMember("GridInfo", "TovUnit+TovUnitInfo[,]")};
+inline constexpr MemberOutline kEnumMembers[] = {PrimitiveMember("value__", kInt32)};
 
-struct ClassSpec {
+struct ClassOutline {
     std::string_view name;
-    std::span<const MemberSpec> members;
+    std::span<const MemberOutline> members;
 };
 
 // In the order of Known.
-inline constexpr ClassSpec kClasses[] = {
+inline constexpr ClassOutline kClasses[] = {
     {"TovDataHandler_V3", kV3Members},
     {"TovDataHandler_V2", kV2Members},
     {"TovDataHandler", kV1Members},
@@ -85,7 +85,7 @@ inline constexpr ClassSpec kClasses[] = {
 };
 static_assert(std::size(kClasses) == static_cast<size_t>(Known::Count));
 
-inline const ClassSpec& SpecOf(Known known) { return kClasses[static_cast<size_t>(known)]; }
+inline const ClassOutline& OutlineOf(Known known) { return kClasses[static_cast<size_t>(known)]; }
 
 inline bool IsRoot(Known k) { return k <= Known::V0; }
 inline bool IsCell(Known k) { return k >= Known::CellV2 && k <= Known::CellV0; }

@@ -180,11 +180,11 @@ private:
         for (size_t i = 0; i < std::size(kClasses); ++i)
             if (kClasses[i].name == name) cls = static_cast<Known>(i);
         Need(cls != Known::Count);
-        const auto members = SpecOf(cls).members;
+        const auto members = OutlineOf(cls).members;
         Need(in_.I32() == static_cast<int32_t>(members.size()));
-        for (const MemberSpec& member : members) in_.Name(member.name);
-        for (const MemberSpec& member : members) in_.Expect(member.binaryType);
-        for (const MemberSpec& member : members) {
+        for (const MemberOutline& member : members) in_.Name(member.name);
+        for (const MemberOutline& member : members) in_.Expect(member.binaryType);
+        for (const MemberOutline& member : members) {
             if (member.binaryType == kTypePrimitive) {
                 in_.Expect(member.primitive);
             } else {
@@ -312,7 +312,7 @@ private:
             const std::string_view name = in_.String();
             Known cell = Known::Count;
             for (Known k : {Known::CellV2, Known::CellV1, Known::CellV0})
-                if (SpecOf(k).name == name) cell = k;
+                if (OutlineOf(k).name == name) cell = k;
             Need(cell != Known::Count);
             LibraryId();
             Register(id, Kind::Board, boards_.size());
@@ -326,7 +326,7 @@ private:
             const std::string_view name = in_.String();
             Known element = Known::Count;
             for (Known k : {Known::UnitDirection, Known::UnitColor})
-                if (SpecOf(k).name == name) element = k;
+                if (OutlineOf(k).name == name) element = k;
             Need(element != Known::Count);
             LibraryId();
             Register(id, Kind::Array, arrays_.size());

@@ -148,18 +148,18 @@ private:
             return;
         }
         first = id;
-        const ClassSpec& spec = SpecOf(cls);
-        size_t bytes = 16 + Out::StringBytes(spec.name);
-        for (const MemberSpec& member : spec.members)
+        const ClassOutline& outline = OutlineOf(cls);
+        size_t bytes = 16 + Out::StringBytes(outline.name);
+        for (const MemberOutline& member : outline.members)
             bytes += Out::StringBytes(member.name) + 6 + Out::StringBytes(member.className);
         out_.Room(bytes);
         out_.U8(kClassWithMembersAndTypes);
         out_.I32(id);
-        out_.String(spec.name);
-        out_.I32(static_cast<int32_t>(spec.members.size()));
-        for (const MemberSpec& member : spec.members) out_.String(member.name);
-        for (const MemberSpec& member : spec.members) out_.U8(member.binaryType);
-        for (const MemberSpec& member : spec.members) {
+        out_.String(outline.name);
+        out_.I32(static_cast<int32_t>(outline.members.size()));
+        for (const MemberOutline& member : outline.members) out_.String(member.name);
+        for (const MemberOutline& member : outline.members) out_.U8(member.binaryType);
+        for (const MemberOutline& member : outline.members) {
             if (member.binaryType == kTypePrimitive) {
                 out_.U8(member.primitive);
             } else {
@@ -189,7 +189,7 @@ private:
         out_.I32(board.SizeX());
         out_.I32(board.SizeY());
         out_.U8(kTypeClass);
-        out_.String(SpecOf(cellClass).name);
+        out_.String(OutlineOf(cellClass).name);
         out_.I32(kLibraryId);
 
         // Cells() runs y outer; the file runs x outer.
@@ -278,7 +278,7 @@ private:
         out_.I32(1);
         out_.I32(4);
         out_.U8(kTypeClass);
-        out_.String(SpecOf(element).name);
+        out_.String(OutlineOf(element).name);
         out_.I32(kLibraryId);
         for (int32_t value : values) EnumValue(element, value);
     }
