@@ -48,6 +48,17 @@ protected:
         ClickRect(overlay->CurrentLayout().buttons[static_cast<int>(button)]);
     }
     void ClickHideShow() { ClickRect(overlay->CurrentLayout().hideShow); }
+    // A board that clears as soon as it is played: the red spread paints the red target.
+    void BuildABoardThatClearsAtOnce() {
+        TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::Colorable);
+        TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::ColorSpread);
+        TovUnitInfo target, spread;
+        target.UnitType = eUnitType::Colorable;
+        spread.UnitType = eUnitType::ColorSpread;
+        grid->PickingPlane->CreateUnitToGrid({5, 5}, target);
+        grid->PickingPlane->CreateUnitToGrid({5, 4}, spread);
+        grid->ResetGridSystem();
+    }
 
     platform::HeadlessHost host;
     fs::path scratch;
@@ -129,15 +140,7 @@ TEST_F(DebugOverlay, ClearingATestPlayedBoardRecordsNoStageClear) {
     ASSERT_TRUE(game && game->StageManager);
     const TovStageInfo before = *game->GetNowStageInfo();
     ASSERT_FALSE(before.IsClear);
-    // A board that clears as soon as it is played: the red spread paints the red target.
-    TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::Colorable);
-    TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::ColorSpread);
-    TovUnitInfo target, spread;
-    target.UnitType = eUnitType::Colorable;
-    spread.UnitType = eUnitType::ColorSpread;
-    grid->PickingPlane->CreateUnitToGrid({5, 5}, target);
-    grid->PickingPlane->CreateUnitToGrid({5, 4}, spread);
-    grid->ResetGridSystem();
+    BuildABoardThatClearsAtOnce();
     host.TapKey(platform::KeyCode::Space);
     ASSERT_EQ(process->ExecuteMode, eExecMode::Game);
     ASSERT_TRUE(test_support::StepUntil(host, [&] { return game->GameState == eGameState::Clear; }, 3, "the clear"));
@@ -168,15 +171,7 @@ TEST_F(DebugOverlay, BackFromAClearedTestPlayTheEditorLooksAsTheAuthorLeftIt) {
     ASSERT_TRUE(game && camera && game->ScreenEffect && game->InGameUI && game->InGameUI->TouchToNextStage);
     auto* view = camera->GetComponent<platform::Camera>();
     ASSERT_NE(view, nullptr);
-    // A board that clears as soon as it is played: the red spread paints the red target.
-    TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::Colorable);
-    TovUnitManager::SetUnitColor(eUnitColor::Red, eUnitType::ColorSpread);
-    TovUnitInfo target, spread;
-    target.UnitType = eUnitType::Colorable;
-    spread.UnitType = eUnitType::ColorSpread;
-    grid->PickingPlane->CreateUnitToGrid({5, 5}, target);
-    grid->PickingPlane->CreateUnitToGrid({5, 4}, spread);
-    grid->ResetGridSystem();
+    BuildABoardThatClearsAtOnce();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         camera->ChangeCamera(c.mode);
