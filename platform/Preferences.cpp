@@ -104,7 +104,7 @@ uint64_t Preferences::NextVersion() {
 Preferences::LoadResult Preferences::Open(const std::filesystem::path& file, std::string* error) {
     m_file = file;
     m_values.clear();
-    Changed();
+    Changed();  // once for whatever this read puts in: nothing can look in between
     m_lastMine.clear();
     m_lastWritten.clear();
     m_writeRefusal.reset();
@@ -120,11 +120,9 @@ Preferences::LoadResult Preferences::Open(const std::filesystem::path& file, std
     auto parsed = Parse(text, error);
     if (!parsed) {
         m_values = Recover(text);
-        Changed();
         return LoadResult::Damaged;
     }
     m_values = std::move(*parsed);
-    Changed();
     m_lastMine = m_lastWritten = m_values;
     return LoadResult::Loaded;
 }
