@@ -221,13 +221,7 @@ std::shared_ptr<platform::Texture> RainbowTileTexture() {
 
 // ---------------------------------------------------------------- the mark in the scene
 
-void ColorSymbolMark::Awake() {
-    m_renderer = GetComponent<platform::MeshRenderer>();
-    if (m_renderer) m_renderer->SetEnabled(false);
-}
-
 void ColorSymbolMark::Apply() {
-    if (!m_renderer) return;
     const bool modeOn = player_settings::IsColorBlindModeOn(engine().prefs());
     eUnitColor color = modeOn && colorOf ? colorOf() : eUnitColor::None;
     if (shownWith && !(shownWith->enabled() && shownWith->gameObject().activeInHierarchy())) color = eUnitColor::None;
@@ -238,11 +232,25 @@ void ColorSymbolMark::Apply() {
     }
     MaterialPtr material = ColorSymbolMaterial(color);
     m_shown = material ? color : eUnitColor::None;
-    m_renderer->SetEnabled(material != nullptr);
-    if (!material) return;
+    if (!material) {
+        if (m_renderer) m_renderer->SetEnabled(false);
+        return;
+    }
+    if (!m_renderer) MakeSymbolObject();
+    m_renderer->SetEnabled(true);
     if (m_renderer->sharedMaterial != material) m_renderer->SetSharedMaterial(material);
-    if (place) transform().SetPosition(*place);
+    if (place) m_renderer->transform().SetPosition(*place);
     FaceTheCamera();
+}
+
+platform::GameObject* ColorSymbolMark::symbolObject() const {
+    return m_renderer ? &m_renderer->gameObject() : nullptr;
+}
+
+void ColorSymbolMark::MakeSymbolObject() {
+    platform::GameObject* object =
+        AddPiece(engine(), kObjectName, &gameObject(), platform::Primitives::Plane(1), nullptr, localPosition);
+    m_renderer = object->GetComponent<platform::MeshRenderer>();
 }
 
 // Lies flat, its top towards the far side of the view and stretched along
@@ -263,15 +271,15 @@ void ColorSymbolMark::FaceTheCamera() {
     }
     if (ahead.Magnitude() < 1e-6f) ahead = {0, 0, 1};
     const float yaw = std::atan2(ahead.x, ahead.z) * 180 / kPi;
-    transform().SetRotation(platform::Quaternion::Euler(0, yaw, 0));
-    transform().localScale = {size, 1, size / tilt};
+    platform::Transform& symbol = m_renderer->transform();
+    symbol.SetRotation(platform::Quaternion::Euler(0, yaw, 0));
+    symbol.localScale = {size, 1, size / tilt};
 }
 
-ColorSymbolMark* AddColorSymbol(platform::Engine& engine, platform::GameObject* parent, Vector3 localPosition,
-                                float size, std::function<eUnitColor()> colorOf) {
-    platform::GameObject* object = AddPiece(engine, ColorSymbolMark::kObjectName, parent, platform::Primitives::Plane(1),
-                                            nullptr, localPosition);
-    auto* mark = object->AddComponent<ColorSymbolMark>();
+ColorSymbolMark* AddColorSymbol(platform::Engine&, platform::GameObject* parent, Vector3 localPosition, float size,
+                                std::function<eUnitColor()> colorOf) {
+    auto* mark = parent->AddComponent<ColorSymbolMark>();
+    mark->localPosition = localPosition;
     mark->size = size;
     mark->colorOf = std::move(colorOf);
     return mark;

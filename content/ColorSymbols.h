@@ -51,7 +51,10 @@ MaterialPtr ColorSymbolMaterial(eUnitColor color);
 std::shared_ptr<platform::Texture> RainbowTileTexture();
 
 // One symbol in the scene: shows the symbol of `colorOf()` while the mode is
-// on (and `shownWith`, when given, is drawn), nothing otherwise.
+// on (and `shownWith`, when given, is drawn), nothing otherwise. The mark
+// sits on the object it labels; the symbol is drawn on a child of it
+// (kObjectName) that is made the first time there is a symbol to show: most
+// players never turn the mode on, and a big board has ten thousand tiles.
 class ColorSymbolMark : public platform::Component {
 public:
     static constexpr const char* kObjectName = "ColorSymbol";
@@ -61,23 +64,26 @@ public:
     // colour layer hides shows no symbol either).
     platform::Ref<platform::MeshRenderer> shownWith;
     // Where the symbol stands, in the world, for one that follows something
-    // (a ray's end); empty keeps it where its parent puts it.
+    // (a ray's end); empty keeps it at `localPosition` on its object.
     std::function<std::optional<platform::Vector3>()> placeAt;
+    platform::Vector3 localPosition;  // on the object the mark sits on
     float size = 0.5f;  // across, in world units (one cell is 1)
 
-    void Awake() override;
     void Update() override { Apply(); }
     // Brings the symbol up to date now (tests, and Update).
     void Apply();
     eUnitColor shownColor() const { return m_shown; }
+    // The child the symbol is drawn on; empty until a symbol first shows.
+    platform::GameObject* symbolObject() const;
 
 private:
+    void MakeSymbolObject();
     void FaceTheCamera();
     platform::Ref<platform::MeshRenderer> m_renderer;
     eUnitColor m_shown = eUnitColor::None;
 };
 
-// A symbol under `parent` at `localPosition`.
+// A symbol on `parent`, drawn at `localPosition` on it.
 ColorSymbolMark* AddColorSymbol(platform::Engine& engine, platform::GameObject* parent,
                                 platform::Vector3 localPosition, float size, std::function<eUnitColor()> colorOf);
 

@@ -27,13 +27,13 @@ using content::ColorSymbolMark;
 
 class ColorSymbolStages : public GameFlow {
 protected:
-    // The symbols under `object` showing `color` (on the unit itself, not
-    // at its rays' ends, unless `object` is the ray).
+    // The symbols on or under `object` showing `color` (on the unit itself,
+    // not at its rays' ends, unless `object` is the ray).
     int Showing(const platform::GameObject& object, C color) {
         int n = 0;
         for (ColorSymbolMark* mark : host.engine().FindObjectsOfType<ColorSymbolMark>()) {
             if (mark->shownColor() != color) continue;
-            for (const platform::GameObject* o = mark->gameObject().parent(); o; o = o->parent()) {
+            for (const platform::GameObject* o = &mark->gameObject(); o; o = o->parent()) {
                 if (o != &object && o->GetComponent<TovColorRay>()) break;
                 if (o == &object) {
                     ++n;
@@ -46,7 +46,9 @@ protected:
     bool OnScreen(const ColorSymbolMark& mark) {
         platform::Camera* camera = platform::Camera::Main(host.engine());
         if (!camera) return false;
-        const auto p = camera->WorldToScreenPoint(mark.transform().position());
+        const platform::GameObject* symbol = mark.symbolObject();
+        if (!symbol) return false;
+        const auto p = camera->WorldToScreenPoint(symbol->transform().position());
         const platform::Screen& screen = host.engine().screen();
         return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.width && p.y <= screen.height;
     }

@@ -181,10 +181,10 @@ protected:
         host.Step();
     }
 
-    // The nearest owner of a kind above a symbol.
+    // The nearest owner of a kind at or above the object a symbol labels.
     template <class U>
     static U* OwnerOf(const ColorSymbolMark& mark) {
-        for (GameObject* o = mark.gameObject().parent(); o; o = o->parent())
+        for (GameObject* o = &mark.gameObject(); o; o = o->parent())
             if (auto* owner = o->GetComponent<U>()) return owner;
         return nullptr;
     }
@@ -214,7 +214,11 @@ TEST_F(ColorSymbolBoard, SymbolsShowOnTilesSourcesRayEndsAndTargetsOnlyInColourB
 
     // Off (the first start): nothing drawn, and the marks show nothing.
     EXPECT_FALSE(player_settings::IsColorBlindModeOn(host.engine().prefs()));
-    for (ColorSymbolMark* mark : Marks()) EXPECT_EQ(mark->shownColor(), C::None);
+    ASSERT_FALSE(Marks().empty());
+    for (ColorSymbolMark* mark : Marks()) {
+        EXPECT_EQ(mark->shownColor(), C::None);
+        EXPECT_EQ(mark->symbolObject(), nullptr) << "nothing is made for a symbol that never showed";
+    }
     EXPECT_TRUE(DrawnSymbols().empty());
 
     SetMode(true);
@@ -243,7 +247,9 @@ TEST_F(ColorSymbolBoard, SymbolsShowOnTilesSourcesRayEndsAndTargetsOnlyInColourB
             if (drawn) {
                 ++rayEnds;
                 const auto end = line->ColorRays->points.back();
-                EXPECT_LT((mark->transform().position() - end).Magnitude(), 0.7f) << "the symbol stands by the ray's end";
+                ASSERT_NE(mark->symbolObject(), nullptr) << "a shown symbol is drawn on its own object";
+                EXPECT_LT((mark->symbolObject()->transform().position() - end).Magnitude(), 0.7f)
+                    << "the symbol stands by the ray's end";
             }
         } else if (auto* unit = OwnerOf<TovUnit>(*mark)) {
             if (mark->shownColor() != C::None) onUnits[unit].push_back(mark->shownColor());
@@ -272,9 +278,18 @@ TEST_F(ColorSymbolBoard, SymbolsShowOnTilesSourcesRayEndsAndTargetsOnlyInColourB
                 EXPECT_EQ(mark->shownColor(), C::Yellow);
             }
 
+    std::map<const ColorSymbolMark*, const GameObject*> drawnOn;
+    for (ColorSymbolMark* mark : Marks())
+        if (mark->shownColor() != C::None) drawnOn[mark] = mark->symbolObject();
+    const std::map<std::string, int> drawnBefore = DrawnSymbols();
     SetMode(false);
     for (ColorSymbolMark* mark : Marks()) EXPECT_EQ(mark->shownColor(), C::None);
     EXPECT_TRUE(DrawnSymbols().empty());
+
+    // Back on: each symbol shows on the object made for it the first time.
+    SetMode(true);
+    EXPECT_EQ(DrawnSymbols(), drawnBefore);
+    for (const auto& [mark, object] : drawnOn) EXPECT_EQ(mark->symbolObject(), object);
 }
 
 TEST_F(ColorSymbolBoard, ARainbowTileWearsTheWheelsHuesNotANearBlackRed) {
