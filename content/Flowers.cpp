@@ -124,12 +124,8 @@ platform::Animator* BuildFlower(platform::Engine& engine, eUnitColor color, plat
     auto* animator = flower->AddComponent<platform::Animator>();
     auto* bloomAnimation = flower->AddComponent<FlowerBloom>();
 
-    platform::GameObject* bloom = AddPivot(engine, "Bloom", flower);
-    bloom->SetActive(false);  // nothing shows until the target first blooms
-    bloom->transform().localScale = {0.001f, 0.001f, 0.001f};
-
+    // Nothing of it is made, nor shows, until the target first blooms.
     bloomAnimation->animator = animator;
-    bloomAnimation->bloom = bloom;
     bloomAnimation->growPieces = [color](platform::GameObject& hiddenBloom) {
         return BuildBloomPieces(hiddenBloom.engine(), color, &hiddenBloom);
     };

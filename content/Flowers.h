@@ -6,8 +6,8 @@
 // dahlia — and tinted from the display-colour table.
 //
 // A flower is an object with an Animator (bool "On") and a FlowerBloom that
-// opens it; its "Bloom" child is hidden until "On" is first set, and its
-// pieces (stem, leaves, head, petals) are made then.
+// opens it; its "Bloom" child and the pieces in it (stem, leaves, head,
+// petals) are made when "On" is first set.
 #include "units/UnitTypes.h"
 
 namespace platform {

@@ -54,8 +54,7 @@ GameObject* BuildSatisfiedRing(Engine& e, GameObject* top) {
 
 void BuildFlowers(Engine& e, TovUnitColorable& target, GameObject* top) {
     // The flower is the reward: it stands well clear of the block's top.
-    GameObject* bed = AddPivot(e, "Flowers", top, {0, 0.01f, 0});
-    bed->transform().localScale = {kFlowerScale, kFlowerScale, kFlowerScale};
+    // Each flower is placed and scaled on its own (no bed pivot between).
     platform::Ref<platform::Animator>* slots[10] = {
         &target.AniForFlower_Red,    &target.AniForFlower_Orange,    &target.AniForFlower_Yellow,
         &target.AniForFlower_YellowGreen, &target.AniForFlower_Green, &target.AniForFlower_BlueGreen,
@@ -63,7 +62,10 @@ void BuildFlowers(Engine& e, TovUnitColorable& target, GameObject* top) {
         &target.AniForFlower_Magenta,
     };
     for (int i = 0; i < 10; ++i) {
-        platform::Animator* flower = BuildFlower(e, kFlowerColors[i], bed);
+        platform::Animator* flower = BuildFlower(e, kFlowerColors[i], top);
+        platform::Transform& place = flower->transform();
+        place.localPosition = {0, 0.01f, 0};
+        place.localScale = {kFlowerScale, kFlowerScale, kFlowerScale};
         flower->gameObject().SetActive(false);  // ChooseFlower shows the one in use
         *slots[i] = flower;
     }
@@ -78,8 +80,8 @@ platform::ParticleEffect* BuildBloomBurst(Engine& e, TovUnitColorable& target, G
     petals->startSize = 0.13f;
     petals->gravity = -1.8f;
     petals->endColor = {1, 1, 1, 0};
-    GameObject* glitter = AddPivot(e, "Glitter", burst);
-    auto* sparkles = glitter->AddComponent<platform::ParticleEffect>();
+    // The glitter plays beside the petals from the same point, after them.
+    auto* sparkles = burst->AddComponent<platform::ParticleEffect>();
     sparkles->burstCount = 16;
     sparkles->lifetime = 0.7f;
     sparkles->speed = 1.8f;

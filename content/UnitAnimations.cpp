@@ -185,11 +185,12 @@ void FlowerBloom::Update() {
     const bool on = animator && animator->GetBool("On");
     m_time += dt;
     if (on) {
-        if (bloom && !head && growPieces) {
-            head = growPieces(*bloom);
+        platform::GameObject& shown = Bloom();
+        if (!head && growPieces) {
+            head = growPieces(shown);
             growPieces = nullptr;
         }
-        if (bloom && !bloom->activeSelf()) bloom->SetActive(true);
+        if (!shown.activeSelf()) shown.SetActive(true);
         m_open = std::min(1.f, m_open + dt / kBloomSeconds);
     } else {
         m_open = std::max(0.f, m_open - dt / kWiltSeconds);
@@ -205,6 +206,15 @@ void FlowerBloom::Update() {
         const float twist = on ? 50.f * (1 - EaseOutCubic(m_open)) : 0.f;
         head->transform().localRotation = platform::Quaternion::Euler(droop + sway * 0.5f, twist, sway);
     }
+}
+
+platform::GameObject& FlowerBloom::Bloom() {
+    if (!bloom) {
+        bloom = engine().CreateObject(kBloomName, &gameObject());
+        bloom->SetActive(false);
+        bloom->transform().localScale = {0.001f, 0.001f, 0.001f};
+    }
+    return *bloom;
 }
 
 // ---------------------------------------------------------------- SatisfiedBounce

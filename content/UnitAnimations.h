@@ -111,8 +111,12 @@ public:
     static constexpr float kBloomSeconds = 0.55f;
     static constexpr float kWiltSeconds = 0.4f;
 
+    static constexpr const char* kBloomName = "Bloom";
+
     platform::Ref<platform::Animator> animator;  // the flower's own, when left empty
-    platform::Ref<platform::GameObject> bloom;   // hidden while wilted
+    // The child that grows and shrinks, hidden while wilted; empty until the
+    // first bloom (a target shows one of its ten flowers, and most never bloom).
+    platform::Ref<platform::GameObject> bloom;
     platform::Ref<platform::GameObject> head;    // sways and droops
     // Makes the bloom's pieces inside the still hidden bloom and returns the
     // head; run once, just before the bloom first shows (when `head` is empty).
@@ -121,6 +125,9 @@ public:
 
     void Awake() override;
     void Update() override;
+
+    // The bloom, made now (hidden, and without its pieces) if it was not yet.
+    platform::GameObject& Bloom();
 
     float openness() const { return m_open; }
 

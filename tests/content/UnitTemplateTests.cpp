@@ -325,7 +325,7 @@ struct FlowerLook {
 
 FlowerLook LookOf(platform::Animator& flower) {
     auto* animation = flower.GetComponent<content::FlowerBloom>();
-    return {animation ? animation->bloom.get() : nullptr, animation};
+    return {animation ? &animation->Bloom() : nullptr, animation};
 }
 
 TEST_F(UnitLooks, EachFlowerBloomsOnOnAndHidesOnlyAfterItsWilt) {
@@ -377,6 +377,10 @@ TEST_F(UnitLooks, ATargetBloomsWhenItsColourArrivesAndWiltsWhenItGoes) {
     EXPECT_TRUE(Shown(target->TargetForComplete));
     ASSERT_TRUE(Shown(&target->TreeEffect->gameObject()));
     EXPECT_FALSE(target->TreeEffect->particles().empty()) << "the bloom burst plays";
+    std::vector<platform::ParticleEffect*> burst;
+    target->TreeEffect->gameObject().GetComponentsInChildren<platform::ParticleEffect>(burst);
+    EXPECT_EQ(burst.size(), 2u) << "petals and glitter";
+    for (const platform::ParticleEffect* effect : burst) EXPECT_FALSE(effect->particles().empty());
     // Red arrives from the left: the Left quadrant shows it.
     auto* left = target->Blend_Left->GetComponent<platform::MeshRenderer>();
     EXPECT_EQ(left->sharedMaterial, materials->GetMaterial_Gradient(C::Red));

@@ -178,12 +178,12 @@ TEST(EndToEnd, UnitShowcaseDrawsPaintedCellsAndBloomedFlowersWhereTheSceneHasThe
         if (target->m_IsSelected) continue;  // the held block bobs: its outline has no fixed place
         ASSERT_TRUE(target->AniForFlower);
         auto* bloom = target->AniForFlower->GetComponent<content::FlowerBloom>();
-        ASSERT_TRUE(bloom && bloom->bloom && target->ObjectForColorToBePainted);
+        ASSERT_TRUE(bloom && target->ObjectForColorToBePainted);
         if (!bloom->head) {
             // Never bloomed: its flower's pieces are not even made yet, so nothing of it can show.
             EXPECT_FALSE(target->AniForFlower->GetBool("On"));
-            EXPECT_FALSE(bloom->bloom->activeSelf());
-            EXPECT_TRUE(bloom->bloom->children().empty());
+            EXPECT_FALSE(bloom->Bloom().activeSelf());
+            EXPECT_TRUE(bloom->Bloom().children().empty());
             ++waiting;
             continue;
         }

@@ -168,12 +168,17 @@ TEST_F(Targets, AFlowerIsMadeOnItsFirstBloomAndKeptAfterwards) {
             EXPECT_NE(bloom, nullptr) << UnitColorName(color);
             if (bloom && bloom->head) ++made;
             if (bloom && !bloom->head) {
-                EXPECT_TRUE(bloom->bloom->children().empty()) << UnitColorName(color);
+                EXPECT_TRUE(bloom->Bloom().children().empty()) << UnitColorName(color);
             }
         }
         return made;
     };
     host.Step();
+    for (C color : content::kFlowerColors) {
+        content::FlowerBloom* bloom = bloomOf(target->FlowerFor(color));
+        ASSERT_NE(bloom, nullptr) << UnitColorName(color);
+        EXPECT_FALSE(bloom->bloom) << UnitColorName(color) << ": not even the bloom is made while waiting";
+    }
     EXPECT_EQ(madeFlowers(), 0) << "a waiting target has made no flower";
 
     CheckWith(target, C::Red);
