@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -72,6 +73,19 @@ platform::GameObject* AddPiece(platform::Engine& engine, const char* name, platf
     renderer->mesh = std::move(mesh);
     if (material) renderer->SetSharedMaterial(std::move(material));
     return object;
+}
+
+void BuiltWhenShown::Awake() {
+    // Awake runs once, when the object is first active in the hierarchy.
+    if (Builder once = std::exchange(build, nullptr)) once(gameObject());
+}
+
+platform::GameObject* AddPivotBuiltWhenShown(platform::Engine& engine, const char* name, platform::GameObject* parent,
+                                             BuiltWhenShown::Builder build) {
+    platform::GameObject* pivot = AddPivot(engine, name, parent);
+    pivot->SetActive(false);  // before the builder is attached, so its Awake waits for the first show
+    pivot->AddComponent<BuiltWhenShown>()->build = build;
+    return pivot;
 }
 
 platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platform::GameObject* parent,

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/UnitMaterials.h"
+#include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Mesh.h"
 
@@ -37,6 +38,22 @@ platform::GameObject* AddPiece(platform::Engine& engine, const char* name, platf
 platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platform::GameObject* parent,
                                MaterialPtr material, float size, float height, float bevel = kBlockBevel,
                                platform::Vector3 offset = {});
+
+// Fills its object with pieces the first time the object shows (when it is
+// first active in the hierarchy), then is done: a marker most units of a
+// board never show (the anchored base of a movable block, a mirror's
+// turntable) costs one object until then.
+class BuiltWhenShown : public platform::Component {
+public:
+    using Builder = void (*)(platform::GameObject& object);
+    Builder build = nullptr;
+
+    void Awake() override;
+};
+
+// A hidden pivot whose pieces `build` makes when it first shows.
+platform::GameObject* AddPivotBuiltWhenShown(platform::Engine& engine, const char* name, platform::GameObject* parent,
+                                             BuiltWhenShown::Builder build);
 
 std::shared_ptr<platform::Mesh> SmoothRoundedBox(float bevel);
 

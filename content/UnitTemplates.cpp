@@ -276,18 +276,22 @@ GameObject* BuildReflector(Engine& e) {
 
     GameObject* moveBase = AddPiece(e, "ReflectorBase_Move", shell.visual, disc, LookMaterial(UnitLook::Porcelain),
                                     {0, 0.06f, 0}, {0.8f, 0.12f, 0.8f});
-    GameObject* rotateBase = AddPivot(e, "ReflectorBase_Rotate", shell.visual);
-    // The turn arrows run round the block, outside its sides.
-    AddPiece(e, "Ring", rotateBase, disc, LookMaterial(UnitLook::Turntable), {0, 0.06f, 0}, {1.0f, 0.12f, 1.0f});
-    AddPiece(e, "TurnMark", rotateBase, Primitives::Plane(1.1f), LookMaterial(UnitLook::TurnArrows),
-             {0, 0.124f, 0});
-    GameObject* fixedBase = AddPivot(e, "ReflectorBase_CantMove", shell.visual);
-    AddBlock(e, "Slab", fixedBase, LookMaterial(UnitLook::Slate), 0.9f, 0.12f, 0.25f);
-    for (float x : {-0.33f, 0.33f})
-        for (float z : {-0.33f, 0.33f})
-            AddPiece(e, "Stud", fixedBase, Primitives::Cylinder(12), LookMaterial(UnitLook::Bolt),
-                     {x, 0.125f, z}, {0.08f, 0.03f, 0.08f});
-    for (GameObject* base : {moveBase, rotateBase, fixedBase}) base->SetActive(false);
+    // The two other bases are made when the mirror first shows them.
+    GameObject* rotateBase = AddPivotBuiltWhenShown(e, "ReflectorBase_Rotate", shell.visual, [](GameObject& base) {
+        // The turn arrows run round the block, outside its sides.
+        AddPiece(base.engine(), "Ring", &base, Primitives::Cylinder(32), LookMaterial(UnitLook::Turntable),
+                 {0, 0.06f, 0}, {1.0f, 0.12f, 1.0f});
+        AddPiece(base.engine(), "TurnMark", &base, Primitives::Plane(1.1f), LookMaterial(UnitLook::TurnArrows),
+                 {0, 0.124f, 0});
+    });
+    GameObject* fixedBase = AddPivotBuiltWhenShown(e, "ReflectorBase_CantMove", shell.visual, [](GameObject& base) {
+        AddBlock(base.engine(), "Slab", &base, LookMaterial(UnitLook::Slate), 0.9f, 0.12f, 0.25f);
+        for (float x : {-0.33f, 0.33f})
+            for (float z : {-0.33f, 0.33f})
+                AddPiece(base.engine(), "Stud", &base, Primitives::Cylinder(12), LookMaterial(UnitLook::Bolt),
+                         {x, 0.125f, z}, {0.08f, 0.03f, 0.08f});
+    });
+    moveBase->SetActive(false);
     reflector.ReflectorBase_Move = moveBase;
     reflector.ReflectorBase_Rotate = rotateBase;
     reflector.ReflectorBase_CantMove = fixedBase;

@@ -233,6 +233,15 @@ void CheckReflector(const Materials&, TovUnit& unit, bool movable) {
     EXPECT_EQ(Shown(reflector->ReflectorBase_Move), movable);
     EXPECT_FALSE(Shown(reflector->ReflectorBase_Rotate));
     EXPECT_EQ(Shown(reflector->ReflectorBase_CantMove), !movable);
+    // A base is made the first time it shows.
+    EXPECT_TRUE(reflector->ReflectorBase_Rotate->children().empty());
+    EXPECT_EQ(reflector->ReflectorBase_CantMove->children().empty(), movable);
+    reflector->UnitInfo.IsRotatable = true;
+    reflector->MakeUnitOutfit();
+    EXPECT_TRUE(Shown(reflector->ReflectorBase_Rotate));
+    std::vector<platform::MeshRenderer*> turntable;
+    reflector->ReflectorBase_Rotate->GetComponentsInChildren<platform::MeshRenderer>(turntable);
+    EXPECT_FALSE(turntable.empty()) << "the turntable is drawn once shown";
 }
 
 void CheckSprout(const Materials& m, TovUnit& unit, bool) {
@@ -282,6 +291,7 @@ TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
             // The markers of the unit model follow the movable state.
             if (unit->CantMoveBoxInGame) {
                 EXPECT_EQ(Shown(unit->CantMoveBoxInGame), !movable);
+                EXPECT_EQ(unit->CantMoveBoxInGame->children().empty(), movable) << "made only where it shows";
             }
             ASSERT_TRUE(unit->BlackBase);
             EXPECT_EQ(Shown(unit->BlackBase), movable);
@@ -294,6 +304,31 @@ TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
         }
         ++x;
     }
+}
+
+// A marker built when shown is filled the first time it is active in the
+// hierarchy, not before (its parent hidden keeps it waiting), and only once.
+TEST(UnitParts, APivotBuiltWhenShownIsFilledOnItsFirstShowOnly) {
+    platform::HeadlessHost host;
+    platform::Engine& e = host.engine();
+    static int builds;
+    builds = 0;
+    GameObject* owner = e.CreateObject("Owner");
+    GameObject* pivot = content::AddPivotBuiltWhenShown(e, "Marker", owner, [](GameObject& marker) {
+        ++builds;
+        marker.engine().CreateObject("Piece", &marker);
+    });
+    EXPECT_FALSE(pivot->activeSelf()) << "it starts hidden";
+    EXPECT_EQ(builds, 0);
+    owner->SetActive(false);
+    pivot->SetActive(true);
+    EXPECT_EQ(builds, 0) << "not shown while its parent is hidden";
+    owner->SetActive(true);
+    EXPECT_EQ(builds, 1);
+    EXPECT_NE(pivot->FindChild("Piece"), nullptr);
+    for (bool shown : {false, true, false, true}) pivot->SetActive(shown);
+    EXPECT_EQ(builds, 1) << "built once, then kept";
+    EXPECT_EQ(pivot->children().size(), 1u);
 }
 
 // A stage may hold the reserved kinds: each has a template of the plain unit
