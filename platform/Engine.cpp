@@ -38,9 +38,25 @@ Engine::~Engine() {
     m_components.clear();
     m_deadComponents.clear();
     std::vector<std::unique_ptr<GameObject>> objects = std::move(m_objects);
-    for (auto& object : objects) object.reset();
+    FreeInOrder(objects);
     m_deadObjects.clear();
     if (s_current == this) s_current = m_previousCurrent;
+}
+
+// Frees objects front to back. Each object's memory is a chain of blocks
+// (object, lists, components, tokens) that are far apart once blocks have
+// been reused; asking for the blocks of the objects a few places ahead lets
+// their cache misses overlap instead of queueing one after another.
+void Engine::FreeInOrder(std::vector<std::unique_ptr<GameObject>>& objects) {
+    const size_t n = objects.size();
+    auto ahead = [&](size_t i, size_t by) -> const GameObject* { return i + by < n ? objects[i + by].get() : nullptr; };
+    for (size_t i = 0; i < n; ++i) {
+        if (const GameObject* o = ahead(i, 16)) o->PrefetchBlock();
+        if (const GameObject* o = ahead(i, 8)) o->PrefetchLists();
+        if (const GameObject* o = ahead(i, 4)) o->PrefetchComponents();
+        if (const GameObject* o = ahead(i, 2)) o->PrefetchComponentTokens();
+        objects[i].reset();
+    }
 }
 
 void Engine::SetAudioOutput(std::unique_ptr<AudioOutput> output) {
@@ -63,6 +79,9 @@ void Engine::Destroy(GameObject* object) {
 }
 
 void Engine::DestroyTree(GameObject& object, bool withParent) {
+    // The children are asked for before this object's components are
+    // visited, so their blocks arrive while the components are handled.
+    object.PrefetchChildren();
     for (auto& component : object.m_components) DestroyComponentNow(*component);
     // By index: an OnDestroy may still add children, and they go too. A
     // child in the list is alive or was destroyed this frame (its memory
@@ -285,6 +304,27 @@ void Engine::RunGuiPass() {
     m_gui->EndFrame();
 }
 
+namespace {
+// Whether a scene member still lives reads its first cache line; the line
+// of the member a few places ahead is asked for first, so a pass over tens
+// of thousands of them is not one cache miss after another.
+constexpr size_t kLookAhead = 16;
+
+template <class T>
+void PrefetchAhead(const std::vector<T>& list, size_t i) {
+    if (i + kLookAhead < list.size()) __builtin_prefetch(&*list[i + kLookAhead]);
+}
+
+void DropDeadComponents(std::vector<Component*>& list) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        PrefetchAhead(list, i);
+        if (list[i]->IsAlive()) list[kept++] = list[i];
+    }
+    list.resize(kept);
+}
+}  // namespace
+
 void Engine::ReleaseDestroyed() {
     std::erase_if(m_routines, [](RunningRoutine& r) {
         if (!r.ownerToken.expired() && !r.handle.done()) return false;
@@ -292,10 +332,9 @@ void Engine::ReleaseDestroyed() {
         return true;
     });
     if (m_componentsDied) {
-        auto dead = [](Component* c) { return !c->IsAlive(); };
         for (auto* list : {&m_components, &m_updating, &m_fixedUpdating, &m_drawingGui, &m_unstarted, &m_farewells,
                            &m_pendingAwake})
-            std::erase_if(*list, dead);
+            DropDeadComponents(*list);
         m_componentsDied = false;
     }
     for (const Ref<GameObject>& parent : m_parentsWithDeadChildren)
@@ -307,6 +346,7 @@ void Engine::ReleaseDestroyed() {
         m_deadObjects.reserve(m_deadObjects.size() + m_deadObjectsInList);
         size_t kept = 0;
         for (size_t i = 0; i < m_objects.size(); ++i) {
+            PrefetchAhead(m_objects, i);
             if (!m_objects[i]->IsAlive()) m_deadObjects.push_back(std::move(m_objects[i]));
             else if (kept++ != i) m_objects[kept - 1] = std::move(m_objects[i]);
         }
@@ -314,6 +354,7 @@ void Engine::ReleaseDestroyed() {
         m_deadObjectsInList = 0;
     }
     m_deadComponents.clear();
+    FreeInOrder(m_deadObjects);
     m_deadObjects.clear();
 }
 

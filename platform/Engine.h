@@ -132,6 +132,7 @@ private:
     void RunGuiPass();
     void ApplyPendingSceneLoad();
     void ReleaseDestroyed();
+    static void FreeInOrder(std::vector<std::unique_ptr<GameObject>>& objects);
     void DestroyComponentNow(Component& component);
     // `withParent`: the parent goes in the same call, so its list is left alone.
     void DestroyTree(GameObject& object, bool withParent);

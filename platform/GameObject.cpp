@@ -13,6 +13,31 @@ GameObject::GameObject(Engine& engine, std::string objectName)
 
 GameObject::~GameObject() = default;
 
+void GameObject::PrefetchBlock() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(p + line);
+}
+
+void GameObject::PrefetchLists() const {
+    PrefetchToken();
+    __builtin_prefetch(m_components.data());
+    __builtin_prefetch(m_children.data());
+    if (name.size() >= 16) __builtin_prefetch(name.data());
+}
+
+void GameObject::PrefetchComponents() const {
+    for (const auto& c : m_components) __builtin_prefetch(c.get());
+    for (const auto& child : m_children) child.PrefetchToken();
+}
+
+void GameObject::PrefetchChildren() const {
+    for (const auto& child : m_children) __builtin_prefetch(child.unchecked());
+}
+
+void GameObject::PrefetchComponentTokens() const {
+    for (const auto& c : m_components) c->PrefetchToken();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent())
         if (!o->m_activeSelf) return false;

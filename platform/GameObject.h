@@ -50,7 +50,7 @@ public:
     GameObject* parent() const { return m_parent.get(); }
     // Re-parents keeping the local transform (as a freshly built template expects).
     void SetParent(GameObject* newParent);
-    const std::vector<Ref<GameObject>>& children() const { return m_children; }
+    const SceneVector<Ref<GameObject>>& children() const { return m_children; }
     // Finds a direct or deeper child by name; empty when there is none.
     GameObject* FindChild(const std::string& childName) const;
 
@@ -89,9 +89,18 @@ public:
         for (const auto& child : m_children)
             if (child) child->GetComponentsInChildren<T>(out);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    const SceneVector<std::unique_ptr<Component>>& components() const { return m_components; }
 
     bool keepAcrossScenes() const { return m_keepAcrossScenes; }
+
+    // Memory hints for passes over thousands of objects (teardown, release):
+    // each stage asks for what the next stage will read, so the misses of
+    // many objects overlap instead of queueing one after another.
+    void PrefetchBlock() const;      // the object itself
+    void PrefetchLists() const;      // its component and child lists, its token
+    void PrefetchComponents() const; // its components and its children's tokens
+    void PrefetchComponentTokens() const;
+    void PrefetchChildren() const;   // its children's blocks
 
 private:
     friend class Engine;
@@ -103,8 +112,8 @@ private:
     bool m_activeSelf = true;
     bool m_keepAcrossScenes = false;
     Ref<GameObject> m_parent;
-    std::vector<Ref<GameObject>> m_children;
-    std::vector<std::unique_ptr<Component>> m_components;
+    SceneVector<Ref<GameObject>> m_children;
+    SceneVector<std::unique_ptr<Component>> m_components;
     // GetComponent's last answer: the type asked for, the component, and it as that type.
     mutable const std::type_info* m_lastFoundType = nullptr;
     mutable const Lifetime* m_lastFound = nullptr;

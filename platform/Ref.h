@@ -40,6 +40,8 @@ public:
     ~LifeWatch() { reset(); }
 
     bool expired() const { return !m_token || !m_token->alive; }
+    // Asks the memory system for the token ahead of a pass that will read it.
+    void PrefetchToken() const { __builtin_prefetch(m_token); }
     void reset() {
         if (m_token && --m_token->holders == 0) ReleaseSceneBlock(m_token, sizeof(LifeToken));
         m_token = nullptr;
@@ -60,6 +62,8 @@ public:
 
     bool IsAlive() const { return m_token != nullptr; }
     LifeWatch Token() const { return LifeWatch(m_token); }
+    // Asks the memory system for the token ahead of a pass that will read it.
+    void PrefetchToken() const { __builtin_prefetch(m_token); }
 
     static void* operator new(std::size_t size) { return AllocateSceneBlock(size); }
     static void operator delete(void* p, std::size_t size) noexcept { ReleaseSceneBlock(p, size); }
@@ -105,6 +109,7 @@ public:
     Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(get())); }
 
     void Reset() { m_ptr = nullptr; m_token.reset(); }
+    void PrefetchToken() const { m_token.PrefetchToken(); }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
