@@ -19,10 +19,49 @@ namespace platform {
 // target still lives, and how many hold the token (the living target counts
 // as one). The last holder frees it. Handles belong to the engine's thread,
 // so the count needs no atomic operations.
+//
+// A target made with `new` carries its token in front of it, in one block:
+// destroying it touches one cache line fewer, and a board of thousands takes
+// and gives back half the blocks. Such a block goes back when the target's
+// memory is released and no handle holds the token any more; until then only
+// the token is read (the rest is poisoned for the address sanitizer).
 struct LifeToken {
     uint32_t holders = 1;
     bool alive = true;
+    // The size of the block the token heads, with its target; 0 when the
+    // token has a block of its own.
+    uint32_t sharedBlockBytes = 0;
 };
+
+namespace life_detail {
+constexpr std::size_t kTokenHeader = 16;  // keeps the target aligned like new
+static_assert(sizeof(LifeToken) <= kTokenHeader);
+// The token `Lifetime::operator new` put in front of the block it just
+// handed out, until the target's constructor claims it.
+inline thread_local LifeToken* t_unclaimed = nullptr;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BLOOMLIGHT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BLOOMLIGHT_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef BLOOMLIGHT_ADDRESS_SANITIZER
+void PoisonReleasedTarget(void* target, std::size_t bytes) noexcept;
+void UnpoisonReleasedTarget(void* target, std::size_t bytes) noexcept;
+#else
+inline void PoisonReleasedTarget(void*, std::size_t) noexcept {}
+inline void UnpoisonReleasedTarget(void*, std::size_t) noexcept {}
+#endif
+
+inline void LetGo(LifeToken* token) noexcept {
+    if (--token->holders != 0) return;
+    if (token->sharedBlockBytes == 0) return ReleaseSceneBlock(token, sizeof(LifeToken));
+    UnpoisonReleasedTarget(reinterpret_cast<char*>(token) + kTokenHeader, token->sharedBlockBytes - kTokenHeader);
+    ReleaseSceneBlock(token, token->sharedBlockBytes);
+}
+}  // namespace life_detail
 
 // A handle's hold on a token: reads expired once the target is destroyed.
 class LifeWatch {
@@ -43,7 +82,7 @@ public:
     // Asks the memory system for the token ahead of a pass that will read it.
     void PrefetchToken() const { __builtin_prefetch(m_token); }
     void reset() {
-        if (m_token && --m_token->holders == 0) ReleaseSceneBlock(m_token, sizeof(LifeToken));
+        if (m_token) life_detail::LetGo(m_token);
         m_token = nullptr;
     }
 
@@ -55,7 +94,7 @@ private:
 // lifetime tokens live in scene memory.
 class Lifetime {
 public:
-    Lifetime() : m_token(new (AllocateSceneBlock(sizeof(LifeToken))) LifeToken) {}
+    Lifetime() : m_token(ClaimToken()) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
     virtual ~Lifetime() { EndLife(); }
@@ -65,9 +104,21 @@ public:
     // Asks the memory system for the token ahead of a pass that will read it.
     void PrefetchToken() const { __builtin_prefetch(m_token); }
 
-    static void* operator new(std::size_t size) { return AllocateSceneBlock(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { ReleaseSceneBlock(p, size); }
-    // Over-aligned kinds keep the general heap.
+    static void* operator new(std::size_t size) {
+        using namespace life_detail;
+        const std::size_t bytes = kTokenHeader + size;
+        auto* token = new (AllocateSceneBlock(bytes)) LifeToken;
+        token->sharedBlockBytes = static_cast<uint32_t>(bytes);
+        t_unclaimed = token;
+        return reinterpret_cast<char*>(token) + kTokenHeader;
+    }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        using namespace life_detail;
+        auto* token = reinterpret_cast<LifeToken*>(static_cast<char*>(p) - kTokenHeader);
+        if (token->holders > 1) PoisonReleasedTarget(p, size);
+        LetGo(token);  // the target's own hold, or the block's when the target used a token of its own
+    }
+    // Over-aligned kinds keep the general heap, with a token of their own.
     static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
     static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
@@ -76,11 +127,22 @@ protected:
     void EndLife() {
         if (!m_token) return;
         m_token->alive = false;
-        if (--m_token->holders == 0) ReleaseSceneBlock(m_token, sizeof(LifeToken));
+        // A token in front of the target is let go with the target's memory.
+        if (m_token->sharedBlockBytes == 0) life_detail::LetGo(m_token);
         m_token = nullptr;
     }
 
 private:
+    // The token in front of this target's block when `new` made it (and
+    // this is where that block's target starts), or a token of its own.
+    LifeToken* ClaimToken() {
+        using namespace life_detail;
+        LifeToken* token = t_unclaimed;
+        t_unclaimed = nullptr;
+        if (token && reinterpret_cast<char*>(token) + kTokenHeader == reinterpret_cast<char*>(this)) return token;
+        return new (AllocateSceneBlock(sizeof(LifeToken))) LifeToken;
+    }
+
     LifeToken* m_token;
 };
 

@@ -3,6 +3,10 @@
 #include <mutex>
 #include <new>
 #include <vector>
+#include "platform/Ref.h"
+#ifdef BLOOMLIGHT_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace platform {
 namespace {
@@ -95,5 +99,17 @@ void ReleaseSceneBlock(void* block, std::size_t size) noexcept {
 }
 
 long SceneBlocksHandedOut() { return t_pool.handedOut; }
+
+#ifdef BLOOMLIGHT_ADDRESS_SANITIZER
+// A destroyed target whose token a handle still holds keeps its block; the
+// sanitizer is told that the target's part of it is gone.
+void life_detail::PoisonReleasedTarget(void* target, std::size_t bytes) noexcept {
+    ASAN_POISON_MEMORY_REGION(target, bytes);
+}
+
+void life_detail::UnpoisonReleasedTarget(void* target, std::size_t bytes) noexcept {
+    ASAN_UNPOISON_MEMORY_REGION(target, bytes);
+}
+#endif
 
 }  // namespace platform

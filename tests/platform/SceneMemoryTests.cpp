@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -100,4 +101,60 @@ TEST(LifetimeHandles, ATargetDestroyedWithoutEndingItsLifeReadsGone) {
     EXPECT_TRUE(watch.expired());
     watch.reset();
     EXPECT_TRUE(watch.expired());
+}
+
+namespace {
+struct FirstBase {
+    virtual ~FirstBase() = default;
+    int padding[3] = {};
+};
+// A target whose lifetime part does not start its block.
+struct SecondBaseTarget : FirstBase, Target {
+    SecondBaseTarget() : Target(5) {}
+};
+struct alignas(64) WideTarget : Target {
+    WideTarget() : Target(6) {}
+};
+struct Holder {
+    Target member{4};
+};
+}  // namespace
+
+TEST(LifetimeHandles, ReadRightForTargetsMadeEveryWay) {
+    auto check = [](auto&& make, auto&& destroy, const char* way) {
+        auto* target = make();
+        Ref<Target> handle(target);
+        EXPECT_EQ(handle.get(), target) << way;
+        destroy(target);
+        EXPECT_FALSE(handle) << way;
+    };
+    check([] { return new Target(1); }, [](Target* t) { delete t; }, "new");
+    check([] { return new SecondBaseTarget; }, [](Target* t) { delete static_cast<SecondBaseTarget*>(t); },
+          "second base");
+    check([] { return new WideTarget; }, [](Target* t) { delete static_cast<WideTarget*>(t); }, "over-aligned");
+    auto* holder = new Holder;
+    check([&] { return &holder->member; }, [&](Target*) { delete holder; }, "member");
+    std::shared_ptr<Target> shared;
+    check([&] { shared = std::make_shared<Target>(2); return shared.get(); }, [&](Target*) { shared.reset(); },
+          "make_shared");
+}
+
+TEST(LifetimeHandles, AHandleToAReleasedTargetNeverSeesWhatReusesItsMemory) {
+    // The freed target's block stays out of reuse while a handle holds its
+    // token: if it came back, a new target's living token would sit where
+    // the old handle looks.
+    auto* target = new Target(1);
+    Ref<Target> handle(target);
+    delete target;
+    std::vector<Target*> later;
+    for (int i = 0; i < 64; ++i) {
+        later.push_back(new Target(i));
+        ASSERT_FALSE(handle) << "after " << i + 1 << " new targets";
+    }
+    // Once the handle lets go, the block is reused like any other.
+    handle.Reset();
+    for (Target* t : later) delete t;
+    Ref<Target> fresh(new Target(9));
+    EXPECT_EQ(fresh->value, 9);
+    delete fresh.get();
 }
