@@ -1,5 +1,7 @@
 #include "content/UnitShell.h"
 
+#include "platform/Renderers.h"
+
 namespace content {
 
 void AddPickColliders(platform::GameObject& root, float height) {
@@ -32,10 +34,15 @@ platform::GameObject* BuildAnchoredBase(platform::Engine& engine, platform::Game
 }
 
 platform::GameObject* BuildGhostFrame(platform::Engine& engine, platform::GameObject* root) {
-    platform::GameObject* ghost = AddPiece(engine, "GhostForMove", root, platform::Primitives::Plane(1.0f),
-                                           LookMaterial(UnitLook::Ghost), {0, 0.04f, 0}, {1.02f, 1, 1.02f});
-    ghost->AddComponent<AlphaPulse>();
-    ghost->SetActive(false);
+    // Drawn and pulsing from the first time a block is held: fixed blocks never show it.
+    platform::GameObject* ghost = AddPivotBuiltWhenShown(engine, "GhostForMove", root, [](platform::GameObject& frame) {
+        auto* renderer = frame.AddComponent<platform::MeshRenderer>();
+        renderer->mesh = platform::Primitives::Plane(1.0f);
+        renderer->SetSharedMaterial(LookMaterial(UnitLook::Ghost));
+        frame.AddComponent<AlphaPulse>();
+    });
+    ghost->transform().localPosition = {0, 0.04f, 0};
+    ghost->transform().localScale = {1.02f, 1, 1.02f};
     return ghost;
 }
 

@@ -297,8 +297,11 @@ TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
             EXPECT_EQ(Shown(unit->BlackBase), movable);
             ASSERT_TRUE(unit->GhostForMove);
             EXPECT_FALSE(Shown(unit->GhostForMove));
+            EXPECT_EQ(unit->GhostForMove->GetComponent<platform::MeshRenderer>(), nullptr) << "made when first shown";
             unit->ShowGhost(true);
             EXPECT_EQ(Shown(unit->GhostForMove), movable);
+            EXPECT_EQ(unit->GhostForMove->GetComponent<platform::MeshRenderer>() != nullptr, movable);
+            EXPECT_EQ(unit->GhostForMove->GetComponent<content::AlphaPulse>() != nullptr, movable) << "it pulses";
 
             checkPieces(*materials, *unit, movable);
         }
