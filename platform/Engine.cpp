@@ -44,7 +44,7 @@ Engine::~Engine() {
 }
 
 // Frees objects front to back. Each object's memory is a chain of blocks
-// (object, lists, components, tokens) that are far apart once blocks have
+// (object, lists, components) that are far apart once blocks have
 // been reused; asking for the blocks of the objects a few places ahead lets
 // their cache misses overlap instead of queueing one after another.
 void Engine::FreeInOrder(std::vector<std::unique_ptr<GameObject>>& objects) {
@@ -54,7 +54,6 @@ void Engine::FreeInOrder(std::vector<std::unique_ptr<GameObject>>& objects) {
         if (const GameObject* o = ahead(i, 16)) o->PrefetchBlock();
         if (const GameObject* o = ahead(i, 8)) o->PrefetchLists();
         if (const GameObject* o = ahead(i, 4)) o->PrefetchComponents();
-        if (const GameObject* o = ahead(i, 2)) o->PrefetchComponentTokens();
         objects[i].reset();
     }
 }
@@ -79,15 +78,28 @@ void Engine::Destroy(GameObject* object) {
 }
 
 void Engine::DestroyTree(GameObject& object, bool withParent) {
-    // The children are asked for before this object's components are
-    // visited, so their blocks arrive while the components are handled.
+    // Each step asks for what a later one reads, so the cache misses of a
+    // big tree overlap instead of queueing: the children's blocks while this
+    // object's components go, and for the children in turn, the lists of the
+    // one two places on and the components of the next.
     object.PrefetchChildren();
     for (auto& component : object.m_components) DestroyComponentNow(*component);
+    auto& children = object.m_children;
+    auto prefetch = [&](size_t i, void (GameObject::*what)() const) {
+        if (i < children.size())
+            if (const GameObject* child = children[i].unchecked()) (child->*what)();
+    };
+    prefetch(0, &GameObject::PrefetchLists);
+    prefetch(1, &GameObject::PrefetchLists);
+    prefetch(0, &GameObject::PrefetchComponents);
     // By index: an OnDestroy may still add children, and they go too. A
     // child in the list is alive or was destroyed this frame (its memory
     // stays until the frame ends), so its own flag answers.
-    for (size_t i = 0; i < object.m_children.size(); ++i)
-        if (GameObject* child = object.m_children[i].unchecked(); child && child->IsAlive()) DestroyTree(*child, true);
+    for (size_t i = 0; i < children.size(); ++i) {
+        prefetch(i + 2, &GameObject::PrefetchLists);
+        prefetch(i + 1, &GameObject::PrefetchComponents);
+        if (GameObject* child = children[i].unchecked(); child && child->IsAlive()) DestroyTree(*child, true);
+    }
     // The parent's handle to this object reads empty from now on; the
     // parent's list and the object list drop their dead entries once, at
     // the end of the frame, so destroying many siblings stays linear.

@@ -34,9 +34,6 @@ void GameObject::PrefetchChildren() const {
     for (const auto& child : m_children) __builtin_prefetch(child.unchecked());
 }
 
-void GameObject::PrefetchComponentTokens() const {
-    for (const auto& c : m_components) c->PrefetchToken();
-}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent())

@@ -98,8 +98,7 @@ public:
     // many objects overlap instead of queueing one after another.
     void PrefetchBlock() const;      // the object itself
     void PrefetchLists() const;      // its component and child lists, its token
-    void PrefetchComponents() const; // its components and its children's tokens
-    void PrefetchComponentTokens() const;
+    void PrefetchComponents() const; // its components (tokens in front) and its children's tokens
     void PrefetchChildren() const;   // its children's blocks
 
 private:

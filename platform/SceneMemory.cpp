@@ -3,6 +3,9 @@
 #include <mutex>
 #include <new>
 #include <vector>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include "platform/Ref.h"
 #ifdef BLOOMLIGHT_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
@@ -26,7 +29,10 @@ constexpr bool kPooled = true;
 constexpr std::size_t kGranule = 16;            // every block is a multiple of this, so aligned like new
 constexpr std::size_t kLargestPooled = 1024;    // bigger blocks come from the general heap
 constexpr std::size_t kClasses = kLargestPooled / kGranule + 1;
-constexpr std::size_t kChunkBytes = 256 * 1024;
+// One huge page: a board's blocks spread over a few of them instead of
+// thousands of small pages, so passes over a whole board do not miss the
+// address translation cache at every other object.
+constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -43,6 +49,14 @@ std::mutex& ChunksLock() {
     return *lock;
 }
 
+char* NewChunk() {
+    auto* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kChunkBytes)));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // a hint: without huge pages the chunk works all the same
+#endif
+    return chunk;
+}
+
 struct ThreadPool {
     FreeBlock* free[kClasses] = {};
     char* next = nullptr;
@@ -52,7 +66,7 @@ struct ThreadPool {
     void* Carve(std::size_t bytes) {
         if (static_cast<std::size_t>(end - next) < bytes) {
             // The rest of the old chunk is left unused: at most one block's worth.
-            char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+            char* chunk = NewChunk();
             {
                 std::lock_guard<std::mutex> hold(ChunksLock());
                 Chunks().push_back(chunk);
