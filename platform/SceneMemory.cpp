@@ -6,6 +6,7 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+
 #include "platform/Ref.h"
 #ifdef BLOOMLIGHT_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
@@ -29,10 +30,14 @@ constexpr bool kPooled = true;
 constexpr std::size_t kGranule = 16;            // every block is a multiple of this, so aligned like new
 constexpr std::size_t kLargestPooled = 1024;    // bigger blocks come from the general heap
 constexpr std::size_t kClasses = kLargestPooled / kGranule + 1;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
 // One huge page: a board's blocks spread over a few of them instead of
 // thousands of small pages, so passes over a whole board do not miss the
 // address translation cache at every other object.
 constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
+#else
+constexpr std::size_t kChunkBytes = 256 * 1024;
+#endif
 
 struct FreeBlock {
     FreeBlock* next;
@@ -50,11 +55,13 @@ std::mutex& ChunksLock() {
 }
 
 char* NewChunk() {
-    auto* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kChunkBytes)));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+    auto* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kChunkBytes)));
     madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // a hint: without huge pages the chunk works all the same
-#endif
     return chunk;
+#else
+    return static_cast<char*>(::operator new(kChunkBytes));
+#endif
 }
 
 struct ThreadPool {
