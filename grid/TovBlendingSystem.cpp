@@ -15,6 +15,7 @@ void TovBlendingSystem::Initialize_BlendTiles(int GridSizeX, int GridSizeY, floa
     m_sizeY = std::max(0, GridSizeY);
     Layer = TovColorLayer(m_sizeX, m_sizeY);
     m_shown.clear();
+    m_flatShown = false;
     BlendingTiles.assign(static_cast<size_t>(m_sizeX) * static_cast<size_t>(m_sizeY), {});
     platform::GameObject* parent = Anchor_BlendingTile ? Anchor_BlendingTile.get() : &gameObject();
     for (int y = 0; y < m_sizeY; ++y) {
@@ -44,15 +45,26 @@ void TovBlendingSystem::Reset() {
     m_listed.assign(BlendingTiles.size(), 0);
     m_shownTouched.clear();
     m_shownTouched.reserve(BlendingTiles.size());
+    m_flatShown = false;
 }
 
 bool TovBlendingSystem::RangeCheck(TovPoint2D pos) const {
     return pos.x >= 0 && pos.x < m_sizeX && pos.y >= 0 && pos.y < m_sizeY;
 }
 
+void TovBlendingSystem::ShowCell(TovBlendingTile& tile, TovPoint2D pos, const TovLayerTile& cell) {
+    tile.PosInGrid = pos;
+    tile.IsBlocked = cell.IsBlocked;
+    tile.IsColorizeAndBlock = cell.IsColorizeAndBlock;
+    tile.ReflectDir = cell.ReflectDir;
+    for (size_t s = 0; s < 4; ++s) tile.EffectedColors[s].Color = cell.Slots[s];
+    if (tile.Color != cell.Color) tile.SetColor(cell.Color);
+}
+
 void TovBlendingSystem::ShowOnTile(TovPoint2D pos) {
     TovBlendingTile* tile = Tile(pos);
     if (!tile || !Layer.Contains(pos)) return;
+    m_flatShown = false;
     const TovLayerTile& cell = std::as_const(Layer).Tile(pos);
     const size_t index = static_cast<size_t>(pos.x) * m_sizeY + pos.y;
     if (m_shown.size() == BlendingTiles.size()) {
@@ -62,17 +74,13 @@ void TovBlendingSystem::ShowOnTile(TovPoint2D pos) {
             m_shownTouched.push_back(static_cast<uint32_t>(index));
         }
     }
-    tile->PosInGrid = pos;
-    tile->IsBlocked = cell.IsBlocked;
-    tile->IsColorizeAndBlock = cell.IsColorizeAndBlock;
-    tile->ReflectDir = cell.ReflectDir;
-    for (size_t s = 0; s < 4; ++s) tile->EffectedColors[s].Color = cell.Slots[s];
-    if (tile->Color != cell.Color) tile->SetColor(cell.Color);
+    ShowCell(*tile, pos, cell);
 }
 
 void TovBlendingSystem::ShowOnTile(size_t index) { ShowOnTile(Layer.PointOf(index)); }
 
 void TovBlendingSystem::ShowLayerOnTiles() {
+    m_flatShown = false;
     const bool layerFitsTiles = Layer.SizeX() == m_sizeX && Layer.SizeY() == m_sizeY;
     if (!layerFitsTiles || m_shown.size() != BlendingTiles.size()) {
         for (int y = 0; y < m_sizeY; ++y)
@@ -120,8 +128,25 @@ void TovBlendingSystem::WriteBoard(const TovRulesBoard& board) {
 }
 
 void TovBlendingSystem::WriteBoard(const TovRulesBoard& board, std::span<const TovPoint2D> units) {
+    const bool fits = board.SizeX() == m_sizeX && board.SizeY() == m_sizeY && Layer.SizeX() == m_sizeX &&
+                      Layer.SizeY() == m_sizeY;
+    if (fits && m_flat.Build(board, units, &Layer)) {
+        ShowFlatLayerOnTiles();
+        return;
+    }
     rules::Blend(board, units, Layer, true);
     ShowLayerOnTiles();
+}
+
+void TovBlendingSystem::ShowFlatLayerOnTiles() {
+    const bool all = !m_flatShown;
+    // What the other path recorded as shown no longer holds.
+    if (all) m_shown.clear();
+    m_flat.ForEachChanged(all, [this](TovPoint2D pos, size_t index, const TovLayerTile& cell) {
+        Layer.SetTileAt(index, cell);
+        if (TovBlendingTile* tile = BlendingTiles[index].get()) ShowCell(*tile, pos, cell);
+    });
+    m_flatShown = true;
 }
 
 void TovBlendingSystem::SetBlockInfoToBlendingSystem(TovPoint2D pos, bool isBlocked, bool isColorizeAndBlock,

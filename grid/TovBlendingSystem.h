@@ -7,7 +7,9 @@
 // pass 2 (SetBlendingInfo: every source emits its colour), both in scan
 // order y outer, x inner; the grid runs all of it at once through
 // WriteBoard. Emission order decides mixing results, since the mixing rule
-// keeps the first colour when no mixture is defined.
+// keeps the first colour when no mixture is defined. The rebuild of a move
+// runs on the rules' flat layer (rules/TovFlatLayer.h), which says which
+// tiles changed; a board it refuses is rebuilt by rules::Blend.
 #include <span>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "rules/TovColorLayer.h"
+#include "rules/TovFlatLayer.h"
 #include "units/TovPoint2D.h"
 #include "units/UnitTypes.h"
 
@@ -29,6 +32,8 @@ public:
     platform::Ref<platform::GameObject> Anchor_BlendingTile;
 
     // The rules' layer of the board as last written; the tiles show it.
+    // Only this component writes it (a rebuild may rewrite only the tiles
+    // that changed).
     TovColorLayer Layer;
 
     void Initialize_BlendTiles(int GridSizeX, int GridSizeY, float tileOffset);
@@ -67,6 +72,10 @@ private:
     void ShowLayerOnTiles();
     void ShowOnTile(TovPoint2D pos);
     void ShowOnTile(size_t index);
+    // Copies the tiles of the flat layer's last rebuild that changed (all of
+    // them when the tiles may show anything else) into Layer and onto the tiles.
+    void ShowFlatLayerOnTiles();
+    static void ShowCell(TovBlendingTile& tile, TovPoint2D pos, const TovLayerTile& cell);
 
     int m_sizeX = 0;
     int m_sizeY = 0;
@@ -79,4 +88,7 @@ private:
     // once (m_listed says which); every other entry of m_shown is default.
     std::vector<uint32_t> m_shownTouched;
     std::vector<uint8_t> m_listed;
+    // The rebuilds of moves; m_flatShown while Layer and the tiles show its last one.
+    TovFlatLayer m_flat;
+    bool m_flatShown = false;
 };

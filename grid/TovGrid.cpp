@@ -195,9 +195,13 @@ const TovRulesBoard& TovGrid::RefreshRulesBoard() {
 void TovGrid::ShowRays(TovUnitColorRay& source, const TovRayTrace* first, const TovRayTrace* last) {
     // What the lines would be after a fresh write: each ray's cells are those
     // of its traces, its colour that of its last trace (kept without one).
+    // A line has a handful of cells: compared in place, not through a library call.
     auto showsCells = [](const TovColorRay& ray, const std::vector<TovPoint2D>& cells, size_t from) {
-        return from + cells.size() <= ray.RayPosInGrid.size() &&
-               std::equal(cells.begin(), cells.end(), ray.RayPosInGrid.begin() + static_cast<std::ptrdiff_t>(from));
+        if (from + cells.size() > ray.RayPosInGrid.size()) return false;
+        const TovPoint2D* shown = ray.RayPosInGrid.data() + from;
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i] != shown[i]) return false;
+        return true;
     };
     bool shown = true;
     const bool onePerRay = last - first == static_cast<std::ptrdiff_t>(source.Rays.size()) &&

@@ -21,6 +21,10 @@ void TovColorLayer::Reset() {
         isTouched_[index] = 0;
     }
     touchedCount_ = 0;
+    ClearRays();
+}
+
+void TovColorLayer::ClearRays() {
     // The lines' point lists are kept for the next rebuild, so a rebuild of
     // the same board allocates nothing: the lines become the spares, in
     // order, behind any spares still unused.
@@ -46,6 +50,27 @@ std::vector<TovPoint2D>& TovColorLayer::AddRay(TovPoint2D source, int rayIndex, 
         Rays.back().RayColor = color;
     }
     return Rays.back().points;
+}
+
+std::vector<TovPoint2D>& TovColorLayer::RewriteRay(size_t k, TovPoint2D source, int rayIndex, eUnitColor color) {
+    if (k >= Rays.size()) return AddRay(source, rayIndex, color);
+    TovRayTrace& trace = Rays[k];
+    trace.source = source;
+    trace.rayIndex = rayIndex;
+    trace.RayColor = color;
+    trace.points.clear();
+    return trace.points;
+}
+
+void TovColorLayer::KeepRays(size_t count) {
+    if (count >= Rays.size()) return;
+    spareRays_.erase(spareRays_.begin(), spareRays_.begin() + static_cast<std::ptrdiff_t>(spareUsed_));
+    spareUsed_ = 0;
+    for (size_t k = count; k < Rays.size(); ++k) {
+        Rays[k].points.clear();
+        spareRays_.push_back(std::move(Rays[k]));
+    }
+    Rays.erase(Rays.begin() + static_cast<std::ptrdiff_t>(count), Rays.end());
 }
 
 bool operator==(const TovColorLayer& a, const TovColorLayer& b) {

@@ -73,14 +73,28 @@ public:
     eUnitColor GetColor_ByDirection(TovPoint2D p, eUnitDirection direction) const;
 
     // Every tile back to its state before any unit wrote to it (sizes kept);
-    // only the touched tiles need it.
+    // only the touched tiles need it. The lines go too (ClearRays).
     void Reset();
+    // Writes a whole tile by its x-major index; a default tile written onto an
+    // untouched one leaves it untouched.
+    void SetTileAt(size_t index, const TovLayerTile& tile) {
+        if (!isTouched_[index] && tile == TovLayerTile{}) return;
+        TouchTile(index) = tile;
+    }
 
     // The lines of every ray source, in scan order, four per source (ray 0..3);
     // filled only when the rebuild was asked to record rays.
     std::vector<TovRayTrace> Rays;
     // Appends a line and returns its (empty) point list.
     std::vector<TovPoint2D>& AddRay(TovPoint2D source, int rayIndex, eUnitColor color);
+    // No lines; their point lists are kept for the next ones (no allocation
+    // when a rebuild records as many lines as the one before).
+    void ClearRays();
+    // For a rebuild that writes the lines in place: line `k` (at most
+    // Rays.size()) becomes a line of `source` with no points, and
+    // KeepRays(count) ends the rebuild, the lines past `count` kept as spares.
+    std::vector<TovPoint2D>& RewriteRay(size_t k, TovPoint2D source, int rayIndex, eUnitColor color);
+    void KeepRays(size_t count);
 
     // Equal tiles and lines (the spare storage does not count).
     friend bool operator==(const TovColorLayer&, const TovColorLayer&);

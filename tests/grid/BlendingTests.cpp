@@ -512,6 +512,15 @@ TEST_F(Blending, ARebuildAfterAnyChangeShowsTheWholeLayerAgain) {
          [](TovGrid& g, TovUnitManager&, TovUnitColorRay&, TovUnit&) { g.GetUnit({3, 5})->SetColor(C::Transparent); }},
         {"the target removed",
          [](TovGrid& g, TovUnitManager& f, TovUnitColorRay&, TovUnit&) { f.RemoveUnit(g.GetUnit({3, 5})); }},
+        // A colour outside the table (a damaged file) takes the rules' whole rebuild, and back.
+        {"a unit given a colour outside the table",
+         [](TovGrid&, TovUnitManager&, TovUnitColorRay&, TovUnit& spread) { spread.SetColor(static_cast<C>(40)); }},
+        {"a unit given a colour outside the table and a table colour again",
+         [](TovGrid& g, TovUnitManager&, TovUnitColorRay&, TovUnit& spread) {
+             spread.SetColor(static_cast<C>(40));
+             g.WriteToBlendingSystem();
+             spread.SetColor(C::Yellow);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,96 @@
+#pragma once
+// TovFlatLayer: the colour layer of a board in play, rebuilt after every
+// move as eight bytes a tile, and the tiles that came out different from
+// the rebuild before, so the scene rewrites only those.
+//
+// It computes exactly what Blend computes — the same marks and emissions in
+// the same order, the same tiles and ray lines — for every board whose
+// colours are in the colour table and whose mirror directions fit a byte.
+// Any other board (a damaged file) it refuses, and the caller runs Blend.
+// Tiles have a frame of one cell all round marked outside, so a ray or a
+// neighbour's paint meets the board's edge without a range check.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "rules/TovColorLayer.h"
+#include "rules/TovRulesBoard.h"
+#include "units/TovPoint2D.h"
+
+class TovFlatLayer {
+public:
+    // Rebuilds from the units of `board` listed in `units`, as Blend takes
+    // them. With `rays`, that layer's ray lines are replaced by this
+    // rebuild's, as Blend records them (its tiles are left alone). False when
+    // the board holds a value outside the table: then nothing is rebuilt and
+    // the next rebuild counts every tile as changed.
+    bool Build(const TovRulesBoard& board, std::span<const TovPoint2D> units, TovColorLayer* rays);
+
+    int32_t SizeX() const { return sizeX_; }
+    int32_t SizeY() const { return sizeY_; }
+
+    // Calls changed(point, x-major index, tile) for every tile of the last
+    // rebuild that differs from the one before it; for every tile with
+    // `all`, or when there is no rebuild before it to compare with.
+    template <class F>
+    void ForEachChanged(bool all, F&& changed) const {
+        all = all || !previousValid_;
+        // Eight tiles at a time, as one test of their bits (the arrays are
+        // padded to whole blocks; the frame and the padding never differ).
+        const auto column = static_cast<size_t>(sizeY_ + 2);
+        for (size_t first = 0; first < current_.size(); first += kBlock) {
+            uint64_t differ = 0;
+            for (size_t i = 0; i < kBlock; ++i) differ |= current_[first + i].Bits() ^ previous_[first + i].Bits();
+            if (!differ && !all) continue;
+            for (size_t at = first; at < first + kBlock; ++at) {
+                if (!all && current_[at].Bits() == previous_[at].Bits()) continue;
+                const auto x = static_cast<int32_t>(at / column) - 1, y = static_cast<int32_t>(at % column) - 1;
+                if (!Inside(x, y)) continue;
+                changed(TovPoint2D{x, y}, static_cast<size_t>(x) * static_cast<size_t>(sizeY_) + static_cast<size_t>(y),
+                        current_[at].Expanded());
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kBlock = 8;
+    struct Tile {
+        uint8_t color = 0;
+        uint8_t flags = 0;
+        uint8_t reflect = 0;  // the mirror's direction value; 0 on every other cell
+        uint8_t unused = 0;
+        uint8_t slots[4] = {0, 0, 0, 0};  // Top, Left, Right, Bottom, as TovLayerTile's
+
+        uint64_t Bits() const {
+            uint64_t bits;
+            std::memcpy(&bits, this, sizeof bits);
+            return bits;
+        }
+        TovLayerTile Expanded() const;
+    };
+    static_assert(sizeof(Tile) == 8);
+
+    size_t Index(int32_t x, int32_t y) const {
+        return static_cast<size_t>(x + 1) * static_cast<size_t>(sizeY_ + 2) + static_cast<size_t>(y + 1);
+    }
+    bool Inside(int32_t x, int32_t y) const { return x >= 0 && x < sizeX_ && y >= 0 && y < sizeY_; }
+    void Resize(int32_t sizeX, int32_t sizeY);
+    void Mark(TovPoint2D p, const TovUnitInfo& info);
+    void Emit(TovPoint2D p, const TovUnitInfo& info, TovColorLayer* rays, size_t& lines);
+    void Paint(size_t tile, uint8_t color, size_t slot);
+    void PaintChecked(int32_t x, int32_t y, uint8_t color, size_t slot);
+    void SetMarkChecked(int32_t x, int32_t y, uint8_t flags);
+    void PaintGrow(TovPoint2D p, const TovUnitInfo& info);
+    void Trace(TovPoint2D pos, uint8_t direction, uint8_t color, std::vector<TovPoint2D>* points);
+
+    int32_t sizeX_ = -1;
+    int32_t sizeY_ = -1;
+    std::vector<Tile> current_;
+    std::vector<Tile> previous_;
+    std::vector<Tile> empty_;  // the frame marked outside, the board untouched
+    bool currentValid_ = false;
+    bool previousValid_ = false;
+    std::ptrdiff_t step_[5] = {0, 0, 0, 0, 0};  // tile offsets of one step Left, Top, Right, Bottom
+};
