@@ -315,8 +315,19 @@ void AddLeafPair(Engine& e, SproutGrowth& growth, GameObject* axis, float offset
     growth.leaves.push_back({cluster, offset, Vector3::One()});
 }
 
+constexpr float kPotHeight = 0.34f;
+
+// A sprout's arrows on its pot's rim towards two sides.
+template <int kSlotA, int kSlotB>
+void AddRimArrows(GameObject& pair) {
+    auto arrow = Primitives::Arrow(0.04f);
+    MaterialPtr emblem = LookMaterial(UnitLook::Emblem);
+    for (int slot : {kSlotA, kSlotB})
+        AddPiece(pair.engine(), "Arrow", &pair, arrow, emblem, kSlotDirection[slot] * 0.27f + Vector3{0, kPotHeight, 0},
+                 {0.17f, 1, 0.17f}, Quaternion::Euler(0, kSlotYaw[slot], 0));
+}
+
 GameObject* BuildGrowSpread(Engine& e) {
-    constexpr float kPotHeight = 0.34f;
     auto shell = BuildUnitShell<TovGrowSpread>(e, "GrowSpread", {kPotHeight + 0.12f, true});
     TovGrowSpread& sprout = *shell.unit;
     auto* growth = shell.root->AddComponent<SproutGrowth>();
@@ -338,19 +349,10 @@ GameObject* BuildGrowSpread(Engine& e) {
                                             {0.3f, 0.08f, 0.3f});
     AddOwnColorSymbol(e, sprout, shell.visual, {0, kPotHeight + 0.09f, 0}, 0.44f);
 
-    // Double arrows on the rim along the growth axis.
-    auto arrow = Primitives::Arrow(0.04f);
-    MaterialPtr emblem = LookMaterial(UnitLook::Emblem);
-    auto arrowsAlong = [&](const char* name, int slotA, int slotB) {
-        GameObject* pair = AddPivot(e, name, shell.visual);
-        for (int slot : {slotA, slotB})
-            AddPiece(e, "Arrow", pair, arrow, emblem, kSlotDirection[slot] * 0.27f + Vector3{0, kPotHeight, 0},
-                     {0.17f, 1, 0.17f}, Quaternion::Euler(0, kSlotYaw[slot], 0));
-        return pair;
-    };
-    sprout.TopBottomArrow = arrowsAlong("TopBottomArrow", 0, 3);
-    sprout.LeftRightArrow = arrowsAlong("LeftRightArrow", 1, 2);
-    sprout.TopBottomArrow->SetActive(false);
+    // Double arrows on the rim along the growth axis; each pair is made when
+    // first shown (a sprout shows one of them).
+    sprout.TopBottomArrow = AddPivotBuiltWhenShown(e, "TopBottomArrow", shell.visual, AddRimArrows<0, 3>);
+    sprout.LeftRightArrow = AddPivotBuiltWhenShown(e, "LeftRightArrow", shell.visual, AddRimArrows<1, 2>);
     return shell.root;
 }
 

@@ -253,6 +253,14 @@ void CheckSprout(const Materials& m, TovUnit& unit, bool) {
     // RayDirs[0] is Left: vertical growth.
     EXPECT_TRUE(Shown(sprout->TopBottomArrow));
     EXPECT_FALSE(Shown(sprout->LeftRightArrow));
+    // The pair shown is drawn; the other is made when the axis first turns to it.
+    EXPECT_EQ(sprout->TopBottomArrow->children().size(), 2u);
+    EXPECT_TRUE(sprout->LeftRightArrow->children().empty());
+    sprout->UnitInfo.RayDirs[0] = D::None;
+    sprout->MakeUnitOutfit();
+    EXPECT_FALSE(Shown(sprout->TopBottomArrow));
+    EXPECT_TRUE(Shown(sprout->LeftRightArrow));
+    EXPECT_EQ(sprout->LeftRightArrow->children().size(), 2u);
 }
 
 TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
