@@ -6,14 +6,81 @@
 // than the constructors and destructors. Sanitizer builds use the general
 // heap, so they still see every use of a released object.
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace platform {
 
-void* AllocateSceneBlock(std::size_t size);
-void ReleaseSceneBlock(void* block, std::size_t size) noexcept;
+namespace scene_memory_detail {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+#else
+inline constexpr bool kPooled = true;
+#endif
+
+inline constexpr std::size_t kGranule = 16;          // every block is a multiple of this, so aligned like new
+inline constexpr std::size_t kLargestPooled = 1024;  // bigger blocks come from the general heap
+inline constexpr std::size_t kClasses = kLargestPooled / kGranule + 1;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Each thread's free lists, one per block size, and the chunk it carves
+// new blocks from. Taking and giving back are a few instructions inline;
+// only carving from a new chunk leaves the header.
+struct ThreadPool {
+    FreeBlock* free[kClasses] = {};
+    char* next = nullptr;
+    char* end = nullptr;
+    long handedOut = 0;
+
+    void* Carve(std::size_t bytes);
+};
+
+// The general heap's part, out of line: blocks too big for the lists, and
+// every block in sanitizer builds.
+void* AllocateFromHeap(std::size_t size);
+void ReleaseToHeap(void* block) noexcept;
+
+inline constinit thread_local ThreadPool t_pool;
+
+constexpr std::size_t ClassOf(std::size_t size) { return size == 0 ? 1 : (size + kGranule - 1) / kGranule; }
+}  // namespace scene_memory_detail
+
+inline void* AllocateSceneBlock(std::size_t size) {
+    using namespace scene_memory_detail;
+    if (!kPooled || size > kLargestPooled) return AllocateFromHeap(size);
+    ThreadPool& pool = t_pool;
+    ++pool.handedOut;
+    const std::size_t c = ClassOf(size);
+    if (FreeBlock* block = pool.free[c]) {
+        pool.free[c] = block->next;
+        return block;
+    }
+    return pool.Carve(c * kGranule);
+}
+
+inline void ReleaseSceneBlock(void* block, std::size_t size) noexcept {
+    using namespace scene_memory_detail;
+    if (!block) return;
+    if (!kPooled || size > kLargestPooled) return ReleaseToHeap(block);
+    // A block released on another thread joins this thread's list: it is only memory.
+    ThreadPool& pool = t_pool;
+    const std::size_t c = ClassOf(size);
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = pool.free[c];
+    pool.free[c] = freed;
+}
+
 // Blocks handed out on this thread so far (for allocation counters).
-long SceneBlocksHandedOut();
+inline long SceneBlocksHandedOut() { return scene_memory_detail::t_pool.handedOut; }
 
 // An allocator for the small lists scene objects keep (children,
 // components): their blocks come from scene memory too, so a board's
@@ -31,4 +98,5 @@ struct SceneAllocator {
 };
 template <class T>
 using SceneVector = std::vector<T, SceneAllocator<T>>;
+
 }  // namespace platform
