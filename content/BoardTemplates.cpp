@@ -78,9 +78,10 @@ void RegisterBlendingTileTemplate(platform::Engine& engine) {
         tile->OriginalMaterial = TileMaterial();
         SeedRainbowTileMaterial();
         // Colour-blind mode: the cell's colour as a symbol, while the tile shows.
-        ColorSymbolMark* symbol = AddColorSymbol(e, root, {0, 0.004f, 0}, 0.6f, [self = platform::Ref<TovBlendingTile>(tile)] {
-            return self ? self->Color : eUnitColor::None;
-        });
+        ColorSymbolMark* symbol =
+            AddColorSymbol(e, root, {0, 0.004f, 0}, 0.6f, {tile, [](const platform::Component& of, int) {
+                               return static_cast<const TovBlendingTile&>(of).Color;
+                           }});
         symbol->shownWith = renderer;
         return root;
     });

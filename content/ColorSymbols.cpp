@@ -277,7 +277,7 @@ void ColorSymbolMark::FaceTheCamera() {
 }
 
 ColorSymbolMark* AddColorSymbol(platform::Engine&, platform::GameObject* parent, Vector3 localPosition, float size,
-                                std::function<eUnitColor()> colorOf) {
+                                ColorSource colorOf) {
     auto* mark = parent->AddComponent<ColorSymbolMark>();
     mark->localPosition = localPosition;
     mark->size = size;

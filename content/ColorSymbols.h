@@ -50,6 +50,23 @@ MaterialPtr ColorSymbolMaterial(eUnitColor color);
 // bands, in the tile's rounded square.
 std::shared_ptr<platform::Texture> RainbowTileTexture();
 
+// Where a symbol's colour comes from: a component and a plain function that
+// reads the colour off it (with a slot, for kinds that show several). It
+// holds no memory of its own, which matters on a board of ten thousand
+// tiles; once the component is gone it reads no colour.
+struct ColorSource {
+    using Reader = eUnitColor (*)(const platform::Component& of, int slot);
+    platform::Ref<platform::Component> of;
+    Reader read = nullptr;
+    int slot = 0;
+
+    eUnitColor operator()() const {
+        const platform::Component* component = of.get();
+        return component && read ? read(*component, slot) : eUnitColor::None;
+    }
+    explicit operator bool() const { return read != nullptr; }
+};
+
 // One symbol in the scene: shows the symbol of `colorOf()` while the mode is
 // on (and `shownWith`, when given, is drawn), nothing otherwise. The mark
 // sits on the object it labels; the symbol is drawn on a child of it
@@ -59,7 +76,7 @@ class ColorSymbolMark : public platform::Component {
 public:
     static constexpr const char* kObjectName = "ColorSymbol";
 
-    std::function<eUnitColor()> colorOf;
+    ColorSource colorOf;
     // The symbol hides whenever this renderer is not drawn (a tile the
     // colour layer hides shows no symbol either).
     platform::Ref<platform::MeshRenderer> shownWith;
@@ -85,7 +102,7 @@ private:
 
 // A symbol on `parent`, drawn at `localPosition` on it.
 ColorSymbolMark* AddColorSymbol(platform::Engine& engine, platform::GameObject* parent,
-                                platform::Vector3 localPosition, float size, std::function<eUnitColor()> colorOf);
+                                platform::Vector3 localPosition, float size, ColorSource colorOf);
 
 // Where a ray's symbol stands: on its last stretch a little short of the end,
 // so it stays clear of the block the ray stops at; none while the line is

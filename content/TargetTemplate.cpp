@@ -121,9 +121,9 @@ GameObject* BuildColorableTemplate(Engine& e) {
     StackOn(top, target, 0.008f);
     BuildReceiver(e, target, top);
     // Colour-blind mode: the wanted colour's symbol over the receiver.
-    AddColorSymbol(e, top, {0, 0.02f, 0}, 0.52f, [self = platform::Ref<TovUnitColorable>(&target)] {
-        return self ? self->UnitInfo.UnitColor : eUnitColor::None;
-    });
+    AddColorSymbol(e, top, {0, 0.02f, 0}, 0.52f, {&target, [](const platform::Component& of, int) {
+                       return static_cast<const TovUnitColorable&>(of).UnitInfo.UnitColor;
+                   }});
     target.TargetForComplete = BuildSatisfiedRing(e, top);
     BuildFlowers(e, target, top);
     target.TreeEffect = BuildBloomBurst(e, target, top);

@@ -38,9 +38,9 @@ std::string Named(const char* stem, int slot) { return std::string(stem) + "_" +
 
 // The colour-blind symbol of the unit's own colour, lying on its top.
 void AddOwnColorSymbol(Engine& e, TovUnit& unit, GameObject* parent, Vector3 position, float size = 0.5f) {
-    AddColorSymbol(e, parent, position, size, [self = platform::Ref<TovUnit>(&unit)] {
-        return self ? self->UnitInfo.UnitColor : eUnitColor::None;
-    });
+    AddColorSymbol(e, parent, position, size, {&unit, [](const platform::Component& of, int) {
+                       return static_cast<const TovUnit&>(of).UnitInfo.UnitColor;
+                   }});
 }
 
 // ---------------------------------------------------------------- rays
@@ -85,9 +85,9 @@ void AddRayLines(Engine& e, TovUnitColorRay& source, GameObject* root) {
         look->period = 0.5f;
 
         // Colour-blind mode: the ray's symbol near its end.
-        ColorSymbolMark* symbol = AddColorSymbol(e, object, {}, 0.42f, [ray = platform::Ref<TovColorRay>(ray)] {
-            return ray ? ray->RayColor : eUnitColor::None;
-        });
+        ColorSymbolMark* symbol = AddColorSymbol(e, object, {}, 0.42f, {ray, [](const platform::Component& of, int) {
+                                                     return static_cast<const TovColorRay&>(of).RayColor;
+                                                 }});
         symbol->placeAt = [line = platform::Ref<platform::LineRenderer>(line)]() -> std::optional<Vector3> {
             if (!line) return std::nullopt;
             return RayEndSymbolPlace(line->points);
@@ -195,14 +195,16 @@ GameObject* BuildMultipleColorSpread(Engine& e) {
         source.ColorSpreadDirColor[static_cast<size_t>(slot)] = piece;
         // Colour-blind mode: each side's ray colour on the hub's top, by that side.
         AddColorSymbol(e, shell.visual, kSlotDirection[slot] * 0.24f + Vector3{0, kHubHeight + 0.012f, 0}, 0.36f,
-                       [self = platform::Ref<TovUnitMultipleColor>(&source), slot] {
-                           eUnitColor color = eUnitColor::None;
-                           if (!self) return color;
-                           for (size_t k = 0; k < self->UnitInfo.RayDirs.size(); ++k)
-                               if (TovUnitColorRay::DirectionSlot(self->UnitInfo.RayDirs[k]) == slot)
-                                   color = self->UnitInfo.MultipleColors[k];
-                           return color;
-                       });
+                       {&source,
+                        [](const platform::Component& of, int side) {
+                            const auto& hub = static_cast<const TovUnitMultipleColor&>(of);
+                            eUnitColor color = eUnitColor::None;
+                            for (size_t k = 0; k < hub.UnitInfo.RayDirs.size(); ++k)
+                                if (TovUnitColorRay::DirectionSlot(hub.UnitInfo.RayDirs[k]) == side)
+                                    color = hub.UnitInfo.MultipleColors[k];
+                            return color;
+                        },
+                        slot});
     }
     // The ray-source arrows stay folded away: the side pieces show the directions.
     auto arrow = Primitives::Arrow(0.05f);
