@@ -138,6 +138,13 @@ void TovBlendingSystem::WriteBoard(const TovRulesBoard& board, std::span<const T
     ShowLayerOnTiles();
 }
 
+bool TovBlendingSystem::WriteUnits(int32_t sizeX, int32_t sizeY, std::span<const TovPlacedUnit> units) {
+    const bool fits = sizeX == m_sizeX && sizeY == m_sizeY && Layer.SizeX() == m_sizeX && Layer.SizeY() == m_sizeY;
+    if (!fits || !m_flat.Build(sizeX, sizeY, units, &Layer)) return false;
+    ShowFlatLayerOnTiles();
+    return true;
+}
+
 void TovBlendingSystem::ShowFlatLayerOnTiles() {
     const bool all = !m_flatShown;
     // What the other path recorded as shown no longer holds.

@@ -42,6 +42,10 @@ public:
     void WriteBoard(const TovRulesBoard& board);
     // The same when the caller lists the board's units (see rules::Blend).
     void WriteBoard(const TovRulesBoard& board, std::span<const TovPoint2D> units);
+    // The same from the units themselves, listed in scan order; false (and
+    // nothing written) for a board only the whole rebuild takes: the caller
+    // then writes it as a board.
+    bool WriteUnits(int32_t sizeX, int32_t sizeY, std::span<const TovPlacedUnit> units);
     void Reset();
 
     void SetBlockedInfo(TovPoint2D pos, TovUnit& unit);

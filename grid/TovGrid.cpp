@@ -165,9 +165,11 @@ const std::vector<TovGrid::LiveUnit>& TovGrid::LiveUnits() {
     if (m_liveUnitsStale) {
         m_liveUnits.clear();
         m_livePositions.clear();
+        m_livePlaced.clear();
         ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) {
             m_liveUnits.push_back({pos, &unit, dynamic_cast<TovUnitColorRay*>(&unit), unit.IsCheckable()});
             m_livePositions.push_back(pos);
+            m_livePlaced.push_back({pos, &unit.UnitInfo});
         });
         m_liveUnitsStale = false;
         m_rulesBoardHasStaleCells = true;
@@ -239,8 +241,11 @@ void TovGrid::WriteToBlendingSystem() {
     if (!BlendingSystem) return;
     // The rules core computes the layer afresh; only the tiles whose colour
     // changed and the ray sources whose lines changed are touched.
-    const TovRulesBoard& board = RefreshRulesBoard();
-    BlendingSystem->WriteBoard(board, m_livePositions);
+    // The units are read where they stand; only a board the flat rebuild
+    // refuses is copied into a rules board.
+    LiveUnits();
+    if (!BlendingSystem->WriteUnits(GridSizeX, GridSizeY, m_livePlaced))
+        BlendingSystem->WriteBoard(RefreshRulesBoard(), m_livePositions);
     const std::vector<TovRayTrace>& traces = BlendingSystem->Layer.Rays;
     size_t next = 0;
     for (const LiveUnit& live : m_liveUnits) {

@@ -118,6 +118,7 @@ private:
     TovRulesBoard m_rulesBoard;
     std::vector<LiveUnit> m_liveUnits;
     std::vector<TovPoint2D> m_livePositions;  // the cells of m_liveUnits, for the rules core
+    std::vector<TovPlacedUnit> m_livePlaced;  // m_liveUnits as the rules core reads them
     bool m_liveUnitsStale = true;
     bool m_rulesBoardHasStaleCells = true;  // cells of units no longer listed may still be set
 };

@@ -3,6 +3,7 @@
 // the same object read them every frame; a trigger stays set until an
 // animation consumes it.
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,7 +23,9 @@ public:
     void SetFloat(const std::string& name, float value) { m_floats[name] = value; }
     float GetFloat(const std::string& name) const;
     void SetTrigger(std::string_view name) {
-        if (!IsTriggerSet(name)) m_triggers.emplace_back(name);
+        if (IsTriggerSet(name)) return;
+        m_triggers.emplace_back(name);
+        ++m_triggerChanges;
     }
     void ResetTrigger(std::string_view name) { ConsumeTrigger(name); }
     bool IsTriggerSet(std::string_view name) const {
@@ -36,13 +39,18 @@ public:
         // consuming triggers move after move allocates nothing.
         std::swap(*it, m_triggers.back());
         m_triggers.pop_back();
+        ++m_triggerChanges;
         return true;
     }
+    // Counts every trigger set or consumed: a caller that set a trigger and
+    // finds the count unchanged knows it is still set, without asking by name.
+    uint64_t TriggerChanges() const { return m_triggerChanges; }
 
 private:
     std::map<std::string, bool, std::less<>> m_bools;  // looked up by any string, without a copy
     std::map<std::string, float> m_floats;
     std::vector<std::string> m_triggers;  // the few set at once
+    uint64_t m_triggerChanges = 0;
 };
 
 }  // namespace platform

@@ -91,26 +91,31 @@ void TovFlatLayer::Resize(int32_t sizeX, int32_t sizeY) {
 }
 
 bool TovFlatLayer::Build(const TovRulesBoard& board, std::span<const TovPoint2D> units, TovColorLayer* rays) {
-    Resize(std::max(0, board.SizeX()), std::max(0, board.SizeY()));
+    // The listed cells with a unit, in the order listed (the list keeps its
+    // storage from rebuild to rebuild).
+    thread_local std::vector<TovPlacedUnit> placed;
+    placed.clear();
+    for (const TovPoint2D p : units)
+        if (board.Contains(p)) placed.push_back({p, &board.Cell(p)});
+    return Build(board.SizeX(), board.SizeY(), placed, rays);
+}
+
+bool TovFlatLayer::Build(int32_t sizeX, int32_t sizeY, std::span<const TovPlacedUnit> units, TovColorLayer* rays) {
+    Resize(std::max(0, sizeX), std::max(0, sizeY));
     std::swap(current_, previous_);
     previousValid_ = currentValid_;
     currentValid_ = false;
     std::copy(empty_.begin(), empty_.end(), current_.begin());
     // Every block is in place before any colour moves.
-    for (const TovPoint2D p : units) {
-        if (!board.Contains(p)) continue;
-        const TovUnitInfo& info = board.Cell(p);
-        if (info.UnitType == eUnitType::None) continue;
-        const eCellMark mark = KindTraits(info.UnitType).mark;
-        if (!InTable(info, mark)) return false;
-        Mark(p, info);
+    for (const TovPlacedUnit& unit : units) {
+        const TovUnitInfo& info = *unit.info;
+        if (info.UnitType == eUnitType::None || !Inside(unit.pos.x, unit.pos.y)) continue;
+        if (!InTable(info, KindTraits(info.UnitType).mark)) return false;
+        Mark(unit.pos, info);
     }
     size_t lines = 0;
-    for (const TovPoint2D p : units) {
-        if (!board.Contains(p)) continue;
-        const TovUnitInfo& info = board.Cell(p);
-        if (info.UnitType != eUnitType::None) Emit(p, info, rays, lines);
-    }
+    for (const TovPlacedUnit& unit : units)
+        if (unit.info->UnitType != eUnitType::None && Inside(unit.pos.x, unit.pos.y)) Emit(unit.pos, *unit.info, rays, lines);
     if (rays) rays->KeepRays(lines);
     currentValid_ = true;
     return true;

@@ -19,6 +19,12 @@
 #include "rules/TovRulesBoard.h"
 #include "units/TovPoint2D.h"
 
+// A unit as a rebuild reads it: its cell and its description (kept by the caller).
+struct TovPlacedUnit {
+    TovPoint2D pos;
+    const TovUnitInfo* info = nullptr;
+};
+
 class TovFlatLayer {
 public:
     // Rebuilds from the units of `board` listed in `units`, as Blend takes
@@ -27,6 +33,10 @@ public:
     // the board holds a value outside the table: then nothing is rebuilt and
     // the next rebuild counts every tile as changed.
     bool Build(const TovRulesBoard& board, std::span<const TovPoint2D> units, TovColorLayer* rays);
+    // The same for a caller that keeps its units listed with their cells on
+    // a sizeX x sizeY board, in scan order, as Blend takes them from the
+    // board they make.
+    bool Build(int32_t sizeX, int32_t sizeY, std::span<const TovPlacedUnit> units, TovColorLayer* rays);
 
     int32_t SizeX() const { return sizeX_; }
     int32_t SizeY() const { return sizeY_; }

@@ -166,10 +166,21 @@ void TovUnitColorable::ShowFlowerOn(bool on) {
     m_flowerOn = on;
 }
 
+void TovUnitColorable::SetColoredTrigger(platform::Animator& animator, bool activate) {
+    if (m_triggeredOn.get() == &animator && m_triggeredActivate == activate &&
+        animator.TriggerChanges() == m_triggerChangesThen)
+        return;
+    animator.SetTrigger(activate ? "Activate" : "Deactivate");
+    if (m_triggeredOn.get() != &animator) m_triggeredOn = &animator;
+    m_triggeredActivate = activate;
+    m_triggerChangesThen = animator.TriggerChanges();
+}
+
 void TovUnitColorable::ChangeState(bool isComplete, bool changedThisTime) {
     if (!isComplete) {
         if (TargetForComplete) TargetForComplete->SetActive(false);
-        if (AniForColored && AniForColored->gameObject().activeSelf()) AniForColored->SetTrigger("Deactivate");
+        if (platform::Animator* colored = AniForColored.get(); colored && colored->gameObject().activeSelf())
+            SetColoredTrigger(*colored, false);
         ShowFlowerOn(false);
         if (TreeEffect) TreeEffect->gameObject().SetActive(false);
         if (IsRainbow()) prevNowColor = eUnitColor::None;
@@ -188,7 +199,7 @@ void TovUnitColorable::ChangeState(bool isComplete, bool changedThisTime) {
     if (bloomNow) PlayBlockCompleteSound();
     if (bloomNow && IsRainbow()) PlayTreeEffect();
     if (TargetForComplete) TargetForComplete->SetActive(true);
-    if (AniForColored) AniForColored->SetTrigger("Activate");
+    if (platform::Animator* colored = AniForColored.get()) SetColoredTrigger(*colored, true);
     ShowFlowerOn(true);
     if (bloomNow && !IsRainbow()) PlayTreeEffect();
 }

@@ -82,6 +82,15 @@ private:
     platform::Ref<platform::Animator> m_flowerSet;
     bool m_flowerOn = false;
 
+    // Sets "Activate" or "Deactivate" on AniForColored. The trigger this
+    // target set last is remembered with the animator's count of trigger
+    // changes just after: while the count stays, it is still set and setting
+    // it again would change nothing.
+    void SetColoredTrigger(platform::Animator& animator, bool activate);
+    platform::Ref<platform::Animator> m_triggeredOn;
+    bool m_triggeredActivate = false;
+    uint64_t m_triggerChangesThen = 0;
+
     void TintTreeEffect(eUnitColor color);
     void PlayTreeEffect();
     bool IsRainbow() const { return UnitInfo.UnitColor == eUnitColor::Transparent; }

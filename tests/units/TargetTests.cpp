@@ -200,3 +200,37 @@ TEST_F(Targets, AFlowerIsMadeOnItsFirstBloomAndKeptAfterwards) {
     EXPECT_EQ(red->head.get(), head) << "the same pieces bloom again";
     EXPECT_EQ(madeFlowers(), 1);
 }
+
+// Each check sets "Activate" (satisfied) or "Deactivate" (not) on the
+// satisfied animation, however often it ran before and whatever consumed or
+// reset the animator's triggers in between, as a frame's animations do.
+TEST_F(Targets, EveryCheckSetsItsTriggerAgainAfterTheAnimatorConsumedIt) {
+    TovUnitColorable* target = PlaceTarget(C::Blue);
+    platform::Animator& animator = *target->AniForColored;
+    using Between = void (*)(platform::Animator&);
+    const struct Step {
+        const char* what;
+        C onCell;
+        Between between;
+        bool activateSet, deactivateSet;
+    } steps[] = {
+        {"satisfied", C::Blue, [](platform::Animator&) {}, true, false},
+        {"again, its trigger consumed", C::Blue, [](platform::Animator& a) { a.ConsumeTrigger("Activate"); }, true, false},
+        {"again, untouched", C::Blue, [](platform::Animator&) {}, true, false},
+        {"again, its trigger reset", C::Blue, [](platform::Animator& a) { a.ResetTrigger("Activate"); }, true, false},
+        {"again, another trigger set and consumed",
+         C::Blue, [](platform::Animator& a) { a.SetTrigger("Other"), a.ConsumeTrigger("Other"), a.ConsumeTrigger("Activate"); },
+         true, false},
+        {"wilted, the bloom consumed", C::Red, [](platform::Animator& a) { a.ConsumeTrigger("Activate"); }, false, true},
+        {"still wilted, consumed", C::Red, [](platform::Animator& a) { a.ConsumeTrigger("Deactivate"); }, false, true},
+        {"still wilted, untouched", C::Red, [](platform::Animator&) {}, false, true},
+        {"satisfied again", C::Blue, [](platform::Animator&) {}, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.between(animator);
+        CheckWith(target, step.onCell);
+        EXPECT_EQ(animator.IsTriggerSet("Activate"), step.activateSet);
+        EXPECT_EQ(animator.IsTriggerSet("Deactivate"), step.deactivateSet);
+    }
+}
