@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/GuiInternal.h"
 #include "platform/headless/HeadlessHost.h"
+#include "rules/Rules.h"
 
 namespace {
 
@@ -91,5 +92,54 @@ void BM_MoveOnShippedStage(benchmark::State& state) {
     state.counters["x_floor_loop"] = floorNs > 0 ? moveNs / floorNs : 0;
 }
 BENCHMARK(BM_MoveOnShippedStage)->DenseRange(1, 16);
+
+// Real moves instead of the same one on an unchanged board: the stage's first
+// legal swap that recolours a tile, played forth and back, each swap with its
+// rebuild and completion check (tiles rewritten, targets blooming or wilting).
+void BM_SwapOnShippedStage(benchmark::State& state) {
+    const int stages = bench::CountBuiltStages();
+    const int index = static_cast<int>(state.range(0));
+    if (index > stages) {
+        state.SkipWithError("no such shipped stage in the build's data/StreamingAssets");
+        return;
+    }
+    StageInPlay play;
+    if (!play.Start(index, stages)) {
+        state.SkipWithError("the stage did not load");
+        return;
+    }
+    const TovRulesBoard board = play.grid->RulesBoard();
+    const TovColorLayer layer = rules::Blend(board);
+    TovUnit* first = nullptr;
+    TovUnit* second = nullptr;
+    for (const TovMove& move : rules::LegalMoves(board)) {
+        if (!move.IsSwap()) continue;
+        TovRulesBoard after = board;
+        rules::ApplyMove(after, move);
+        if (rules::Blend(after) == layer || !play.grid->GetUnit(move.A) || !play.grid->GetUnit(move.B)) continue;
+        first = play.grid->GetUnit(move.A);
+        second = play.grid->GetUnit(move.B);
+        break;
+    }
+    if (!first || !second) {
+        state.SkipWithError("no swap on this stage recolours a tile");
+        return;
+    }
+    auto swap = [&] { play.grid->SwapUnit(first, second); };
+    for (auto _ : state) swap();
+    long allocations = 0;
+    constexpr int kMoves = 50;
+    for (int i = 0; i < kMoves; ++i) {
+        play.host.Step();
+        const long before = HeapAllocationCount();
+        swap();
+        allocations += HeapAllocationCount() - before;
+    }
+    const double moveNs = NanosecondsPerRun(swap);
+    const double floorNs = NanosecondsPerRun([&] { benchmark::DoNotOptimize(play.PaintedCells()); });
+    state.counters["heap_allocs_per_move"] = double(allocations) / kMoves;
+    state.counters["x_floor_loop"] = floorNs > 0 ? moveNs / floorNs : 0;
+}
+BENCHMARK(BM_SwapOnShippedStage)->DenseRange(1, 16);
 
 }  // namespace

@@ -31,11 +31,6 @@ void TovBlendingSystem::Initialize_BlendTiles(int GridSizeX, int GridSizeY, floa
     }
 }
 
-TovBlendingTile* TovBlendingSystem::Tile(TovPoint2D pos) const {
-    if (!RangeCheck(pos)) return nullptr;
-    return BlendingTiles[static_cast<size_t>(pos.x) * m_sizeY + pos.y].get();
-}
-
 void TovBlendingSystem::Reset() {
     Layer.Reset();
     for (auto& tile : BlendingTiles)
@@ -46,10 +41,6 @@ void TovBlendingSystem::Reset() {
     m_shownTouched.clear();
     m_shownTouched.reserve(BlendingTiles.size());
     m_flatShown = false;
-}
-
-bool TovBlendingSystem::RangeCheck(TovPoint2D pos) const {
-    return pos.x >= 0 && pos.x < m_sizeX && pos.y >= 0 && pos.y < m_sizeY;
 }
 
 void TovBlendingSystem::ShowCell(TovBlendingTile& tile, TovPoint2D pos, const TovLayerTile& cell) {

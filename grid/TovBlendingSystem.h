@@ -51,7 +51,7 @@ public:
     void SetBlockedInfo(TovPoint2D pos, TovUnit& unit);
     void SetBlockInfoToBlendingSystem(TovPoint2D pos, bool isBlocked, bool isColorizeAndBlock,
                                       eUnitDirection reflectDir);
-    bool RangeCheck(TovPoint2D pos) const;
+    bool RangeCheck(TovPoint2D pos) const { return pos.x >= 0 && pos.x < m_sizeX && pos.y >= 0 && pos.y < m_sizeY; }
     void SetBlendingInfo(TovPoint2D pos, TovUnit& unit);
     void SetColorToBlendSystem(TovPoint2D pos, eUnitColor color, eUnitDirection direction);
     // Traces ray `rayIndex` of `unit` from `pos`; the cells where its line
@@ -65,7 +65,11 @@ public:
     eUnitColor GetColor(TovPoint2D pos) const;
     eUnitColor GetColor_ByDirection(TovPoint2D pos, eUnitDirection direction) const;
 
-    TovBlendingTile* Tile(TovPoint2D pos) const;
+    // Inline: every target reads its tile after every move.
+    TovBlendingTile* Tile(TovPoint2D pos) const {
+        if (!RangeCheck(pos)) return nullptr;
+        return BlendingTiles[static_cast<size_t>(pos.x) * static_cast<size_t>(m_sizeY) + static_cast<size_t>(pos.y)].get();
+    }
     int SizeX() const { return m_sizeX; }
     int SizeY() const { return m_sizeY; }
 

@@ -158,7 +158,7 @@ TovRulesBoard TovGrid::RulesBoard() const {
 const std::vector<TovGrid::LiveUnit>& TovGrid::LiveUnits() {
     if (!m_liveUnitsStale)
         for (const LiveUnit& live : m_liveUnits)
-            if (_GridData[Index(live.pos.x, live.pos.y)].get() != live.unit) {
+            if (_GridData[live.cell].get() != live.unit) {
                 m_liveUnitsStale = true;  // destroyed since the list was made
                 break;
             }
@@ -167,7 +167,7 @@ const std::vector<TovGrid::LiveUnit>& TovGrid::LiveUnits() {
         m_livePositions.clear();
         m_livePlaced.clear();
         ForEachLiveUnit([&](TovPoint2D pos, TovUnit& unit) {
-            m_liveUnits.push_back({pos, &unit, dynamic_cast<TovUnitColorRay*>(&unit), unit.IsCheckable()});
+            m_liveUnits.push_back({pos, Index(pos.x, pos.y), &unit, dynamic_cast<TovUnitColorRay*>(&unit), unit.IsCheckable()});
             m_livePositions.push_back(pos);
             m_livePlaced.push_back({pos, &unit.UnitInfo});
         });

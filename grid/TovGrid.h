@@ -92,6 +92,7 @@ private:
     // A unit standing on the board, as the rebuilds walk them.
     struct LiveUnit {
         TovPoint2D pos;
+        size_t cell = 0;  // Index(pos)
         TovUnit* unit = nullptr;
         TovUnitColorRay* raySource = nullptr;  // the unit as a ray source, if it is one
         bool checkable = false;                // the unit's kind takes part in the completion check

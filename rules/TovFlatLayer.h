@@ -51,9 +51,7 @@ public:
         // padded to whole blocks; the frame and the padding never differ).
         const auto column = static_cast<size_t>(sizeY_ + 2);
         for (size_t first = 0; first < current_.size(); first += kBlock) {
-            uint64_t differ = 0;
-            for (size_t i = 0; i < kBlock; ++i) differ |= current_[first + i].Bits() ^ previous_[first + i].Bits();
-            if (!differ && !all) continue;
+            if (!all && !BlockDiffers(&current_[first], &previous_[first])) continue;
             for (size_t at = first; at < first + kBlock; ++at) {
                 if (!all && current_[at].Bits() == previous_[at].Bits()) continue;
                 const auto x = static_cast<int32_t>(at / column) - 1, y = static_cast<int32_t>(at % column) - 1;
@@ -81,6 +79,15 @@ private:
         TovLayerTile Expanded() const;
     };
     static_assert(sizeof(Tile) == 8);
+    // Whether any of the kBlock tiles from `a` differs from those from `b`, spelled out to run as one test.
+    static bool BlockDiffers(const Tile* a, const Tile* b) {
+        static_assert(kBlock == 8);
+        const uint64_t d0 = a[0].Bits() ^ b[0].Bits(), d1 = a[1].Bits() ^ b[1].Bits();
+        const uint64_t d2 = a[2].Bits() ^ b[2].Bits(), d3 = a[3].Bits() ^ b[3].Bits();
+        const uint64_t d4 = a[4].Bits() ^ b[4].Bits(), d5 = a[5].Bits() ^ b[5].Bits();
+        const uint64_t d6 = a[6].Bits() ^ b[6].Bits(), d7 = a[7].Bits() ^ b[7].Bits();
+        return ((d0 | d1) | (d2 | d3) | (d4 | d5) | (d6 | d7)) != 0;
+    }
 
     size_t Index(int32_t x, int32_t y) const {
         return static_cast<size_t>(x + 1) * static_cast<size_t>(sizeY_ + 2) + static_cast<size_t>(y + 1);
