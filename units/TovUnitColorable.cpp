@@ -89,9 +89,10 @@ void TovUnitColorable::PlayTreeEffect() {
     if (!TreeEffect) return;
     platform::GameObject& object = TreeEffect->gameObject();
     object.SetActive(true);
-    std::vector<platform::ParticleEffect*> effects;
-    object.GetComponentsInChildren<platform::ParticleEffect>(effects);
-    for (auto* effect : effects) effect->Play();
+    // The list keeps its storage from bloom to bloom (a bloom comes with a move).
+    m_treeEffects.clear();
+    object.GetComponentsInChildren<platform::ParticleEffect>(m_treeEffects);
+    for (auto* effect : m_treeEffects) effect->Play();
 }
 
 // ---------------------------------------------------------------- completion check

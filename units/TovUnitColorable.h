@@ -4,6 +4,7 @@
 // it then blooms or wilts, plays its sound and effect on the change, and
 // shows on its quadrant pieces the colour arriving from each side.
 #include <array>
+#include <vector>
 
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -91,6 +92,7 @@ private:
     bool m_triggeredActivate = false;
     uint64_t m_triggerChangesThen = 0;
 
+    std::vector<platform::ParticleEffect*> m_treeEffects;  // PlayTreeEffect's, kept for its storage
     void TintTreeEffect(eUnitColor color);
     void PlayTreeEffect();
     bool IsRainbow() const { return UnitInfo.UnitColor == eUnitColor::Transparent; }
