@@ -187,8 +187,18 @@ void Engine::RefreshEnabledState(Component& component) {
 }
 
 void Engine::OnActivationChanged(GameObject& object) {
-    std::vector<Component*> affected;
+    // The list is kept from call to call (one per nesting depth: an OnEnable
+    // or OnDisable may switch other objects), so switching pieces on and off
+    // during play takes no memory.
+    if (m_activationDepth == m_activationLists.size()) m_activationLists.emplace_back();
+    std::vector<Component*>& affected = m_activationLists[m_activationDepth];
+    affected.clear();
     object.GetComponentsInChildren<Component>(affected);
+    ++m_activationDepth;
+    struct LeaveDepth {
+        size_t& depth;
+        ~LeaveDepth() { --depth; }
+    } leave{m_activationDepth};
     const bool batching = m_batchDepth > 0;
     for (Component* component : affected) {
         if (!component->IsAlive()) continue;

@@ -12,6 +12,7 @@
 // platform/ is the engine layer: it sees no game folder and no back-end.
 // May include: nothing outside this folder (the standard library and Dear
 // ImGui, which only its GUI and toolkit sources use).
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -163,6 +164,9 @@ private:
     std::vector<Ref<GameObject>> m_parentsWithDeadChildren;
     std::vector<std::unique_ptr<Component>> m_deadComponents;
     std::vector<RunningRoutine> m_routines;
+    // OnActivationChanged's lists of the components it visits, by nesting depth.
+    std::deque<std::vector<Component*>> m_activationLists;
+    size_t m_activationDepth = 0;
     int m_batchDepth = 0;
     bool m_resumingRoutines = false;
 

@@ -367,3 +367,48 @@ TEST(EngineLifecycle, EachKindIsCalledForTheHooksItOverridesInCreationOrder) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"e.OnDisable", "e.OnDestroy"}))
         << "the dying still say goodbye; the destroyed get no frame";
 }
+
+namespace {
+// On enabling, switches another object on or off: the switch inside runs
+// while the outer one is still going through its components.
+struct Switcher : Journaled {
+    using Journaled::Journaled;
+    GameObject* other = nullptr;
+    bool otherActive = true;
+    void OnEnable() override {
+        journal.Add(id, "OnEnable");
+        if (other) other->SetActive(otherActive);
+    }
+    void OnDisable() override { journal.Add(id, "OnDisable"); }
+};
+}  // namespace
+
+TEST(EngineLifecycle, AnObjectSwitchedFromInsideAnotherSwitchGetsEveryCallAndTheOuterSwitchFinishes) {
+    Journal journal;
+    HeadlessHost host;
+    Engine& engine = host.engine();
+    GameObject* outer = engine.CreateObject("outer");
+    GameObject* inner = engine.CreateObject("inner");
+    GameObject* deepest = engine.CreateObject("deepest");
+    for (GameObject* o : {outer, inner, deepest}) o->SetActive(false);
+    auto* first = outer->AddComponent<Switcher>(journal, "outer1");
+    outer->AddComponent<Switcher>(journal, "outer2");
+    first->other = inner;
+    auto* middle = inner->AddComponent<Switcher>(journal, "inner1");
+    inner->AddComponent<Switcher>(journal, "inner2");
+    middle->other = deepest;
+    deepest->AddComponent<Switcher>(journal, "deepest");
+    host.Step();
+    journal.lines.clear();
+
+    outer->SetActive(true);  // three switches deep, each with components left to visit
+    EXPECT_EQ(Only(journal.lines, "OnEnable"),
+              (std::vector<std::string>{"outer1.OnEnable", "inner1.OnEnable", "deepest.OnEnable", "inner2.OnEnable",
+                                        "outer2.OnEnable"}));
+    journal.lines.clear();
+    for (GameObject* o : {outer, inner, deepest}) o->SetActive(false);
+    outer->SetActive(true);  // again, with the lists kept from the first time
+    EXPECT_EQ(Only(journal.lines, "OnEnable"),
+              (std::vector<std::string>{"outer1.OnEnable", "inner1.OnEnable", "deepest.OnEnable", "inner2.OnEnable",
+                                        "outer2.OnEnable"}));
+}
