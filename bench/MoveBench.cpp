@@ -62,6 +62,25 @@ double NanosecondsPerRun(Run run) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / double(rounds);
 }
 
+// The counters both move benchmarks print: heap allocations per move in
+// real play (a frame between moves, the moves alone counted), and a move's
+// time against the painted-cell floor loop.
+template <class Move>
+void ReportMoves(benchmark::State& state, StageInPlay& play, Move move) {
+    long allocations = 0;
+    constexpr int kMoves = 50;
+    for (int i = 0; i < kMoves; ++i) {
+        play.host.Step();
+        const long before = HeapAllocationCount();
+        move();
+        allocations += HeapAllocationCount() - before;
+    }
+    const double moveNs = NanosecondsPerRun(move);
+    const double floorNs = NanosecondsPerRun([&] { benchmark::DoNotOptimize(play.PaintedCells()); });
+    state.counters["heap_allocs_per_move"] = double(allocations) / kMoves;
+    state.counters["x_floor_loop"] = floorNs > 0 ? moveNs / floorNs : 0;
+}
+
 void BM_MoveOnShippedStage(benchmark::State& state) {
     const int stages = bench::CountBuiltStages();
     const int index = static_cast<int>(state.range(0));
@@ -75,21 +94,8 @@ void BM_MoveOnShippedStage(benchmark::State& state) {
         return;
     }
     for (auto _ : state) play.Move();
-
-    // Real play: a frame between moves, the allocations of the moves counted.
-    long allocations = 0;
-    constexpr int kMoves = 50;
-    for (int i = 0; i < kMoves; ++i) {
-        play.host.Step();
-        const long before = HeapAllocationCount();
-        play.Move();
-        allocations += HeapAllocationCount() - before;
-    }
-    const double moveNs = NanosecondsPerRun([&] { play.Move(); });
-    const double floorNs = NanosecondsPerRun([&] { benchmark::DoNotOptimize(play.PaintedCells()); });
+    ReportMoves(state, play, [&] { play.Move(); });
     state.counters["painted_cells"] = play.PaintedCells();
-    state.counters["heap_allocs_per_move"] = double(allocations) / kMoves;
-    state.counters["x_floor_loop"] = floorNs > 0 ? moveNs / floorNs : 0;
 }
 BENCHMARK(BM_MoveOnShippedStage)->DenseRange(1, 16);
 
@@ -127,18 +133,7 @@ void BM_SwapOnShippedStage(benchmark::State& state) {
     }
     auto swap = [&] { play.grid->SwapUnit(first, second); };
     for (auto _ : state) swap();
-    long allocations = 0;
-    constexpr int kMoves = 50;
-    for (int i = 0; i < kMoves; ++i) {
-        play.host.Step();
-        const long before = HeapAllocationCount();
-        swap();
-        allocations += HeapAllocationCount() - before;
-    }
-    const double moveNs = NanosecondsPerRun(swap);
-    const double floorNs = NanosecondsPerRun([&] { benchmark::DoNotOptimize(play.PaintedCells()); });
-    state.counters["heap_allocs_per_move"] = double(allocations) / kMoves;
-    state.counters["x_floor_loop"] = floorNs > 0 ? moveNs / floorNs : 0;
+    ReportMoves(state, play, swap);
 }
 BENCHMARK(BM_SwapOnShippedStage)->DenseRange(1, 16);
 

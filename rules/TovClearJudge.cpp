@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/FlatRays.h"
 #include "rules/TovColorLayer.h"
 #include "rules/TovUnitKindTraits.h"
 
@@ -13,27 +14,12 @@ constexpr uint8_t kMirrorLeft = 4;
 constexpr uint8_t kMirrorRight = 8;
 constexpr uint8_t kOutside = 16;
 
-// Travel directions as the judge numbers them: eUnitDirection's Left..Bottom.
-constexpr uint8_t kLeft = 1, kTop = 2, kRight = 3, kBottom = 4;
-bool ColorInTable(eUnitColor c) { return static_cast<int>(c) >= 0 && static_cast<int>(c) < kUnitColorCount; }
+using rules::flat::kBottom;
+using rules::flat::kLeft;
+using rules::flat::kRight;
+using rules::flat::kTop;
 
-// The direction a ray leaves a mirror cell in (the same turns as Blend's).
-uint8_t Reflect(uint8_t mirrorFlags, uint8_t incoming) {
-    if (mirrorFlags & kMirrorRight) {  // lower left to upper right
-        switch (incoming) {
-            case kTop: return kRight;
-            case kRight: return kTop;
-            case kLeft: return kBottom;
-            default: return kLeft;
-        }
-    }
-    switch (incoming) {  // upper left to lower right
-        case kTop: return kLeft;
-        case kRight: return kBottom;
-        case kLeft: return kTop;
-        default: return kRight;
-    }
-}
+bool ColorInTable(eUnitColor c) { return static_cast<int>(c) >= 0 && static_cast<int>(c) < kUnitColorCount; }
 
 }  // namespace
 
@@ -144,7 +130,7 @@ void TovClearJudge::Trace(size_t from, uint8_t direction, uint8_t color) {
             color_[q] = mix_[color_[q]][color];
             if (flags & kColorizeAndBlock) return;
             if (flags & (kMirrorLeft | kMirrorRight)) {
-                direction = Reflect(flags, direction);
+                direction = rules::flat::Reflect(flags & kMirrorRight, direction);
                 from = q;
                 break;  // the next segment starts at the mirror
             }
@@ -249,7 +235,7 @@ void TovClearJudge::TraceTouch(size_t from, uint8_t direction, uint64_t* into) c
             into[q / 64] |= uint64_t{1} << (q % 64);
             if (flags & kColorizeAndBlock) return;
             if (flags & (kMirrorLeft | kMirrorRight)) {
-                direction = Reflect(flags, direction);
+                direction = rules::flat::Reflect(flags & kMirrorRight, direction);
                 from = q;
                 break;
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "rules/FlatRays.h"
 #include "rules/TovUnitKindTraits.h"
 
 namespace {
@@ -11,8 +12,10 @@ constexpr uint8_t kBlocked = 1;
 constexpr uint8_t kColorizeAndBlock = 2;
 constexpr uint8_t kOutside = 4;
 
-// Travel directions by their eUnitDirection values.
-constexpr uint8_t kLeft = 1, kTop = 2, kRight = 3, kBottom = 4;
+using rules::flat::kBottom;
+using rules::flat::kLeft;
+using rules::flat::kRight;
+using rules::flat::kTop;
 // The tile slot of each travel direction (SideSlot's numbering).
 constexpr size_t kSlotOf[5] = {0, 1, 0, 2, 3};
 constexpr size_t kSlotLeft = 1, kSlotRight = 2, kSlotBottom = 3, kSlotTop = 0;
@@ -36,24 +39,6 @@ const auto kMix = [] {
             mix[a][b] = static_cast<uint8_t>(rules::BlendingColor(static_cast<eUnitColor>(a), static_cast<eUnitColor>(b)));
     return mix;
 }();
-
-// The direction a ray leaves a mirror cell in (Blend's turns).
-uint8_t Reflect(uint8_t mirror, uint8_t incoming) {
-    if (mirror == kRight) {  // lower left to upper right
-        switch (incoming) {
-            case kTop: return kRight;
-            case kRight: return kTop;
-            case kLeft: return kBottom;
-            default: return kLeft;
-        }
-    }
-    switch (incoming) {  // upper left to lower right
-        case kTop: return kLeft;
-        case kRight: return kBottom;
-        case kLeft: return kTop;
-        default: return kRight;
-    }
-}
 
 uint8_t TravelDirection(eUnitDirection d) {
     const auto v = static_cast<uint32_t>(d);
@@ -251,7 +236,7 @@ void TovFlatLayer::Trace(TovPoint2D pos, uint8_t direction, uint8_t color, std::
                 return;
             }
             if (tile.reflect == kRight || tile.reflect == kLeft) {
-                direction = Reflect(tile.reflect, direction);
+                direction = rules::flat::Reflect(tile.reflect == kRight, direction);
                 pos = cell;
                 from = q;
                 break;  // the next segment starts at the mirror
