@@ -37,6 +37,20 @@ struct StageInPlay {
         grid = host.engine().FindObjectOfType<TovGrid>();
         return grid != nullptr;
     }
+    // The benchmark's stage (its first argument), or a skip that says why not.
+    bool StartOrSkip(benchmark::State& state) {
+        const int stages = bench::CountBuiltStages();
+        const int index = static_cast<int>(state.range(0));
+        if (index > stages) {
+            state.SkipWithError("no such shipped stage in the build's data/StreamingAssets");
+            return false;
+        }
+        if (!Start(index, stages)) {
+            state.SkipWithError("the stage did not load");
+            return false;
+        }
+        return true;
+    }
     void Move() {
         grid->WriteToBlendingSystem();
         grid->CheckAllUnitComplete();
@@ -82,17 +96,8 @@ void ReportMoves(benchmark::State& state, StageInPlay& play, Move move) {
 }
 
 void BM_MoveOnShippedStage(benchmark::State& state) {
-    const int stages = bench::CountBuiltStages();
-    const int index = static_cast<int>(state.range(0));
-    if (index > stages) {
-        state.SkipWithError("no such shipped stage in the build's data/StreamingAssets");
-        return;
-    }
     StageInPlay play;
-    if (!play.Start(index, stages)) {
-        state.SkipWithError("the stage did not load");
-        return;
-    }
+    if (!play.StartOrSkip(state)) return;
     for (auto _ : state) play.Move();
     ReportMoves(state, play, [&] { play.Move(); });
     state.counters["painted_cells"] = play.PaintedCells();
@@ -103,17 +108,8 @@ BENCHMARK(BM_MoveOnShippedStage)->DenseRange(1, 16);
 // legal swap that recolours a tile, played forth and back, each swap with its
 // rebuild and completion check (tiles rewritten, targets blooming or wilting).
 void BM_SwapOnShippedStage(benchmark::State& state) {
-    const int stages = bench::CountBuiltStages();
-    const int index = static_cast<int>(state.range(0));
-    if (index > stages) {
-        state.SkipWithError("no such shipped stage in the build's data/StreamingAssets");
-        return;
-    }
     StageInPlay play;
-    if (!play.Start(index, stages)) {
-        state.SkipWithError("the stage did not load");
-        return;
-    }
+    if (!play.StartOrSkip(state)) return;
     const TovRulesBoard board = play.grid->RulesBoard();
     const TovColorLayer layer = rules::Blend(board);
     TovUnit* first = nullptr;
