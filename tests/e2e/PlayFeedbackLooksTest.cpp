@@ -179,11 +179,18 @@ TEST_P(PlayFeedbackLooks, HoverRefusalSwapArcAndMirrorShowInTheWindow) {
     const auto atTarget = screen.Capture();
     ASSERT_TRUE(atTarget);
     EXPECT_LE(NewPixels(*atTarget, *board, target->first, target->second, cell, gold), 3) << "a fixed block lit";
-    ASSERT_TRUE(X({"mousedown", "1", "sleep", "0.05", "mouseup", "1"}));
+    // The red frame shows for a third of a second: on a machine loaded enough
+    // that a picture takes longer than that, a look can miss it, so the tap
+    // is repeated (each one shakes the block again) up to three times.
     const platform::Color red = Rgb(0.93f, 0.16f, 0.2f);
-    auto refused = WaitForPicture(
-        3, [&](const e2e::Image& im) { return NewPixels(im, *board, target->first, target->second, cell, red) > 15; },
-        &met);
+    std::optional<e2e::Image> refused;
+    met = false;
+    for (int tap = 0; tap < 3 && !met; ++tap) {
+        ASSERT_TRUE(X({"mousedown", "1", "sleep", "0.05", "mouseup", "1"}));
+        refused = WaitForPicture(
+            3, [&](const e2e::Image& im) { return NewPixels(im, *board, target->first, target->second, cell, red) > 15; },
+            &met);
+    }
     ASSERT_TRUE(refused);
     Keep(*refused, "refused.png");
     EXPECT_TRUE(met) << "no red answer to the refused tap";
