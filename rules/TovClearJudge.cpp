@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "rules/FlatRays.h"
 #include "rules/TovColorLayer.h"
 #include "rules/TovUnitKindTraits.h"
 
@@ -14,12 +13,11 @@ constexpr uint8_t kMirrorLeft = 4;
 constexpr uint8_t kMirrorRight = 8;
 constexpr uint8_t kOutside = 16;
 
+using rules::flat::ColorInTable;
 using rules::flat::kBottom;
 using rules::flat::kLeft;
 using rules::flat::kRight;
 using rules::flat::kTop;
-
-bool ColorInTable(eUnitColor c) { return static_cast<int>(c) >= 0 && static_cast<int>(c) < kUnitColorCount; }
 
 }  // namespace
 
@@ -29,11 +27,7 @@ TovClearJudge::TovClearJudge(const TovRulesBoard& board)
     color_.assign(tiles, 0);
     emptyFlags_.assign(tiles, kOutside);
     unitOfCell_.assign(tiles, -1);
-    const auto column = static_cast<std::ptrdiff_t>(sizeY_ + 2);
-    step_[kLeft] = -column, step_[kRight] = column, step_[kTop] = 1, step_[kBottom] = -1;  // Top is y + 1
-    for (int a = 0; a < kUnitColorCount; ++a)
-        for (int b = 0; b < kUnitColorCount; ++b)
-            mix_[a][b] = static_cast<uint8_t>(rules::BlendingColor(static_cast<eUnitColor>(a), static_cast<eUnitColor>(b)));
+    rules::flat::FrameSteps(sizeY_, step_);
     for (int32_t y = 0; y < sizeY_; ++y)
         for (int32_t x = 0; x < sizeX_; ++x) {
             emptyFlags_[Index(x, y)] = 0;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "rules/FlatBoard.h"
 #include "rules/TovRulesBoard.h"
 #include "units/TovPoint2D.h"
 #include "units/TovUnitInfo.h"
@@ -106,7 +107,7 @@ private:
     std::vector<uint8_t> emptyFlags_;    // the frame marked outside, the board open
     std::vector<int> unitOfCell_;
     std::ptrdiff_t step_[5] = {0, 0, 0, 0, 0};  // tile offsets of one step Left, Top, Right, Bottom
-    uint8_t mix_[kUnitColorCount][kUnitColorCount] = {};
+    rules::flat::MixTable mix_ = rules::flat::Mix();
     int exoticPlaced_ = 0;
     TovRulesBoard board_;                // for the exact path
     std::vector<eUnitColor> exactColors_;

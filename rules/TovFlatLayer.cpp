@@ -1,9 +1,8 @@
 #include "rules/TovFlatLayer.h"
 
 #include <algorithm>
-#include <array>
 
-#include "rules/FlatRays.h"
+#include "rules/FlatBoard.h"
 #include "rules/TovUnitKindTraits.h"
 
 namespace {
@@ -12,6 +11,7 @@ constexpr uint8_t kBlocked = 1;
 constexpr uint8_t kColorizeAndBlock = 2;
 constexpr uint8_t kOutside = 4;
 
+using rules::flat::ColorInTable;
 using rules::flat::kBottom;
 using rules::flat::kLeft;
 using rules::flat::kRight;
@@ -22,8 +22,6 @@ constexpr size_t kSlotLeft = 1, kSlotRight = 2, kSlotBottom = 3, kSlotTop = 0;
 constexpr int32_t kDx[5] = {0, -1, 0, 1, 0};
 constexpr int32_t kDy[5] = {0, 0, 1, 0, -1};
 
-bool ColorInTable(eUnitColor c) { return static_cast<uint32_t>(c) < static_cast<uint32_t>(kUnitColorCount); }
-
 bool InTable(const TovUnitInfo& info, eCellMark mark) {
     if (!ColorInTable(info.UnitColor)) return false;
     for (const eUnitColor c : info.MultipleColors)
@@ -31,14 +29,7 @@ bool InTable(const TovUnitInfo& info, eCellMark mark) {
     return mark != eCellMark::Mirror || static_cast<uint32_t>(info.UnitDirection) <= 0xFF;
 }
 
-// Every pair of colours in the table, mixed by the one mixing rule.
-const auto kMix = [] {
-    std::array<std::array<uint8_t, kUnitColorCount>, kUnitColorCount> mix{};
-    for (int a = 0; a < kUnitColorCount; ++a)
-        for (int b = 0; b < kUnitColorCount; ++b)
-            mix[a][b] = static_cast<uint8_t>(rules::BlendingColor(static_cast<eUnitColor>(a), static_cast<eUnitColor>(b)));
-    return mix;
-}();
+const rules::flat::MixTable& kMix = rules::flat::Mix();
 
 uint8_t TravelDirection(eUnitDirection d) {
     const auto v = static_cast<uint32_t>(d);
@@ -71,8 +62,7 @@ void TovFlatLayer::Resize(int32_t sizeX, int32_t sizeY) {
     current_ = empty_;
     previous_ = empty_;
     currentValid_ = false;
-    const auto column = static_cast<std::ptrdiff_t>(sizeY_ + 2);
-    step_[kLeft] = -column, step_[kRight] = column, step_[kTop] = 1, step_[kBottom] = -1;
+    rules::flat::FrameSteps(sizeY_, step_);
 }
 
 bool TovFlatLayer::Build(const TovRulesBoard& board, std::span<const TovPoint2D> units, TovColorLayer* rays) {
