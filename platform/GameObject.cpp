@@ -34,7 +34,6 @@ void GameObject::PrefetchChildren() const {
     for (const auto& child : m_children) __builtin_prefetch(child.unchecked());
 }
 
-
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent())
         if (!o->m_activeSelf) return false;

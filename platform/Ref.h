@@ -40,13 +40,6 @@ static_assert(sizeof(LifeToken) <= kTokenHeader);
 // handed out, until the target's constructor claims it.
 inline thread_local LifeToken* t_unclaimed = nullptr;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BLOOMLIGHT_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BLOOMLIGHT_ADDRESS_SANITIZER 1
-#endif
-#endif
 #ifdef BLOOMLIGHT_ADDRESS_SANITIZER
 void PoisonReleasedTarget(void* target, std::size_t bytes) noexcept;
 void UnpoisonReleasedTarget(void* target, std::size_t bytes) noexcept;

@@ -15,15 +15,6 @@
 namespace platform {
 namespace {
 
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-// One huge page: a board's blocks spread over a few of them instead of
-// thousands of small pages, so passes over a whole board do not miss the
-// address translation cache at every other object.
-constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
-#else
-constexpr std::size_t kChunkBytes = 256 * 1024;
-#endif
-
 // Chunks are never returned: their blocks are reused, and the list keeps
 // them reachable until the process ends.
 std::vector<void*>& Chunks() {
@@ -35,15 +26,22 @@ std::mutex& ChunksLock() {
     return *lock;
 }
 
-char* NewChunk() {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+// One huge page: a board's blocks spread over a few of them instead of
+// thousands of small pages, so passes over a whole board do not miss the
+// address translation cache at every other object.
+constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
+
+char* NewChunk() {
     auto* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kChunkBytes)));
     madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // a hint: without huge pages the chunk works all the same
     return chunk;
-#else
-    return static_cast<char*>(::operator new(kChunkBytes));
-#endif
 }
+#else
+constexpr std::size_t kChunkBytes = 256 * 1024;
+
+char* NewChunk() { return static_cast<char*>(::operator new(kChunkBytes)); }
+#endif
 
 }  // namespace
 

@@ -11,15 +11,25 @@
 
 namespace platform {
 
-namespace scene_memory_detail {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool kPooled = false;
+// Which sanitizer the build runs under (GCC and clang say it differently).
+#if defined(__SANITIZE_ADDRESS__)
+#define BLOOMLIGHT_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr bool kPooled = false;
-#else
-inline constexpr bool kPooled = true;
+#if __has_feature(address_sanitizer)
+#define BLOOMLIGHT_ADDRESS_SANITIZER 1
 #endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define BLOOMLIGHT_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BLOOMLIGHT_THREAD_SANITIZER 1
+#endif
+#endif
+
+namespace scene_memory_detail {
+#if defined(BLOOMLIGHT_ADDRESS_SANITIZER) || defined(BLOOMLIGHT_THREAD_SANITIZER)
+inline constexpr bool kPooled = false;
 #else
 inline constexpr bool kPooled = true;
 #endif
