@@ -119,9 +119,7 @@ void TovBlendingSystem::WriteBoard(const TovRulesBoard& board) {
 }
 
 void TovBlendingSystem::WriteBoard(const TovRulesBoard& board, std::span<const TovPoint2D> units) {
-    const bool fits = board.SizeX() == m_sizeX && board.SizeY() == m_sizeY && Layer.SizeX() == m_sizeX &&
-                      Layer.SizeY() == m_sizeY;
-    if (fits && m_flat.Build(board, units, &Layer)) {
+    if (FlatLayerFits(board.SizeX(), board.SizeY()) && m_flat.Build(board, units, &Layer)) {
         ShowFlatLayerOnTiles();
         return;
     }
@@ -130,10 +128,13 @@ void TovBlendingSystem::WriteBoard(const TovRulesBoard& board, std::span<const T
 }
 
 bool TovBlendingSystem::WriteUnits(int32_t sizeX, int32_t sizeY, std::span<const TovPlacedUnit> units) {
-    const bool fits = sizeX == m_sizeX && sizeY == m_sizeY && Layer.SizeX() == m_sizeX && Layer.SizeY() == m_sizeY;
-    if (!fits || !m_flat.Build(sizeX, sizeY, units, &Layer)) return false;
+    if (!FlatLayerFits(sizeX, sizeY) || !m_flat.Build(sizeX, sizeY, units, &Layer)) return false;
     ShowFlatLayerOnTiles();
     return true;
+}
+
+bool TovBlendingSystem::FlatLayerFits(int32_t sizeX, int32_t sizeY) const {
+    return sizeX == m_sizeX && sizeY == m_sizeY && Layer.SizeX() == m_sizeX && Layer.SizeY() == m_sizeY;
 }
 
 void TovBlendingSystem::ShowFlatLayerOnTiles() {

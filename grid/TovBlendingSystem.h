@@ -83,6 +83,8 @@ private:
     // Copies the tiles of the flat layer's last rebuild that changed (all of
     // them when the tiles may show anything else) into Layer and onto the tiles.
     void ShowFlatLayerOnTiles();
+    // Whether a board of that size, the tiles and Layer all agree, as the flat rebuild needs.
+    bool FlatLayerFits(int32_t sizeX, int32_t sizeY) const;
     static void ShowCell(TovBlendingTile& tile, TovPoint2D pos, const TovLayerTile& cell);
 
     int m_sizeX = 0;
