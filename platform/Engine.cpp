@@ -32,25 +32,29 @@ Engine::~Engine() {
         if (Component* component = m_farewells[i]; component->IsAlive()) DestroyComponentNow(*component);
     for (auto& routine : m_routines) routine.handle.destroy();
     m_routines.clear();
-    // Then everything goes in one pass, in creation order, with no list to
-    // keep: each object's components die with it, and every handle reads
-    // empty as its target's memory is given back.
+    // Then everything goes in one pass, with no list to keep: each object's
+    // components die with it, and every handle reads empty as its target's
+    // memory is given back.
     m_components.clear();
     m_deadComponents.clear();
     std::vector<std::unique_ptr<GameObject>> objects = std::move(m_objects);
-    FreeInOrder(objects);
+    FreeNewestFirst(objects);
     m_deadObjects.clear();
     if (s_current == this) s_current = m_previousCurrent;
 }
 
-// Frees objects front to back. Each object's memory is a chain of blocks
-// (object, lists, components) that are far apart once blocks have
-// been reused; asking for the blocks of the objects a few places ahead lets
-// their cache misses overlap instead of queueing one after another.
-void Engine::FreeInOrder(std::vector<std::unique_ptr<GameObject>>& objects) {
-    const size_t n = objects.size();
-    auto ahead = [&](size_t i, size_t by) -> const GameObject* { return i + by < n ? objects[i + by].get() : nullptr; };
-    for (size_t i = 0; i < n; ++i) {
+// Frees objects back to front. Scene memory hands out the block freed last
+// first, so freeing in reverse creation order leaves the free lists in
+// address order: the next scene is laid out front to back again, and the
+// passes that walk it in creation order (destroying, freeing) read memory
+// in the direction the hardware prefetches. Freed front to back, every
+// other scene came out reversed and took about a third longer to tear down.
+// Each object's memory is a chain of blocks (object, lists, components);
+// asking for the blocks of the objects a few places on lets their cache
+// misses overlap instead of queueing one after another.
+void Engine::FreeNewestFirst(std::vector<std::unique_ptr<GameObject>>& objects) {
+    auto ahead = [&](size_t i, size_t by) -> const GameObject* { return i >= by ? objects[i - by].get() : nullptr; };
+    for (size_t i = objects.size(); i-- > 0;) {
         if (const GameObject* o = ahead(i, 16)) o->PrefetchBlock();
         if (const GameObject* o = ahead(i, 8)) o->PrefetchLists();
         if (const GameObject* o = ahead(i, 4)) o->PrefetchComponents();
@@ -376,7 +380,7 @@ void Engine::ReleaseDestroyed() {
         m_deadObjectsInList = 0;
     }
     m_deadComponents.clear();
-    FreeInOrder(m_deadObjects);
+    FreeNewestFirst(m_deadObjects);
     m_deadObjects.clear();
 }
 

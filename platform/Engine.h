@@ -133,7 +133,7 @@ private:
     void RunGuiPass();
     void ApplyPendingSceneLoad();
     void ReleaseDestroyed();
-    static void FreeInOrder(std::vector<std::unique_ptr<GameObject>>& objects);
+    static void FreeNewestFirst(std::vector<std::unique_ptr<GameObject>>& objects);
     void DestroyComponentNow(Component& component);
     // `withParent`: the parent goes in the same call, so its list is left alone.
     void DestroyTree(GameObject& object, bool withParent);
