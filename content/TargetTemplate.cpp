@@ -29,7 +29,7 @@ StackOnActiveBody* StackOn(GameObject* piece, const TovUnitColorable& target, fl
 }
 
 void BuildReceiver(Engine& e, TovUnitColorable& target, GameObject* top) {
-    AddPiece(e, "Frame", top, Primitives::Plane(0.8f), LookMaterial(UnitLook::Frame), {0, 0.002f, 0});
+    AddFixedPiece(*top, Primitives::Plane(0.8f), LookMaterial(UnitLook::Frame), {0, 0.002f, 0});  // the frame
     // Wedges point their outer edge to their side: the mesh's far edge is +z.
     auto wedge = Primitives::Plane(0.7f);
     target.Blend_Top = AddPiece(e, "Blend_Top", top, wedge, nullptr, {0, 0.004f, 0});
@@ -40,8 +40,8 @@ void BuildReceiver(Engine& e, TovUnitColorable& target, GameObject* top) {
     target.Blend_Bottom = AddPiece(e, "Blend_Bottom", top, wedge, nullptr, {0, 0.004f, 0}, Vector3::One(),
                                    Quaternion::Euler(0, 180, 0));
     target.Blend_Result = AddPiece(e, "Blend_Result", top, Primitives::Plane(0.46f), nullptr, {0, 0.006f, 0});
-    AddPiece(e, "Soil", top, Primitives::Cylinder(20), LookMaterial(UnitLook::Soil), {0, 0.008f, 0},
-             {0.15f, 0.016f, 0.15f});
+    AddFixedPiece(*top, Primitives::Cylinder(20), LookMaterial(UnitLook::Soil), {0, 0.008f, 0},
+                  {0.15f, 0.016f, 0.15f});  // the soil
 }
 
 GameObject* BuildSatisfiedRing(Engine& e, GameObject* top) {

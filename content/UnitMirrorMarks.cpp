@@ -54,8 +54,8 @@ std::shared_ptr<platform::Material> BendMaterial() {
 
 }  // namespace
 
-platform::GameObject* AddMirrorBendMark(platform::Engine& engine, platform::GameObject* turn, float size, float height) {
-    return AddPiece(engine, "BendMark", turn, platform::Primitives::Plane(size), BendMaterial(), {0, height + 0.003f, 0});
+void AddMirrorBendMark(platform::GameObject& turn, float size, float height) {
+    AddFixedPiece(turn, platform::Primitives::Plane(size), BendMaterial(), {0, height + 0.003f, 0});
 }
 
 }  // namespace content

@@ -4,15 +4,14 @@
 // turns light. Seen from the board's camera it says at a glance where a ray
 // that meets the mirror goes on, and it turns with the pane.
 namespace platform {
-class Engine;
 class GameObject;
 }  // namespace platform
 
 namespace content {
 
-// Lays the mark on the top face of the mirror block, as a child of `turn`
+// Lays the mark on the top face of the mirror block, a fixed piece of `turn`
 // (the pivot that carries the pane; at no turn the pane runs from upper left
 // to lower right). `size` is the block's width, `height` its top.
-platform::GameObject* AddMirrorBendMark(platform::Engine& engine, platform::GameObject* turn, float size, float height);
+void AddMirrorBendMark(platform::GameObject& turn, float size, float height);
 
 }  // namespace content

@@ -75,6 +75,16 @@ platform::GameObject* AddPiece(platform::Engine& engine, const char* name, platf
     return object;
 }
 
+platform::MeshPiece* AddFixedPiece(platform::GameObject& object, std::shared_ptr<platform::Mesh> mesh,
+                                   MaterialPtr material, platform::Vector3 position, platform::Vector3 scale,
+                                   platform::Quaternion rotation) {
+    auto* piece = object.AddComponent<platform::MeshPiece>();
+    piece->SetPose(position, rotation, scale);
+    piece->mesh = std::move(mesh);
+    if (material) piece->SetSharedMaterial(std::move(material));
+    return piece;
+}
+
 void BuiltWhenShown::Awake() {
     // Awake runs once, when the object is first active in the hierarchy.
     if (Builder once = std::exchange(build, nullptr)) once(gameObject());
@@ -93,6 +103,12 @@ platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platf
                                platform::Vector3 offset) {
     return AddPiece(engine, name, parent, SmoothRoundedBox(bevel), std::move(material),
                     offset + platform::Vector3{0, height * 0.5f, 0}, {size, height, size});
+}
+
+platform::MeshPiece* AddFixedBlock(platform::GameObject& object, MaterialPtr material, float size, float height,
+                                   float bevel, platform::Vector3 offset) {
+    return AddFixedPiece(object, SmoothRoundedBox(bevel), std::move(material),
+                         offset + platform::Vector3{0, height * 0.5f, 0}, {size, height, size});
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@
 namespace platform {
 class Engine;
 class GameObject;
+class MeshPiece;
 }  // namespace platform
 
 namespace content {
@@ -33,11 +34,22 @@ platform::GameObject* AddPiece(platform::Engine& engine, const char* name, platf
                                platform::Vector3 position, platform::Vector3 scale = platform::Vector3::One(),
                                platform::Quaternion rotation = platform::Quaternion::Identity());
 
+// A piece that never moves, shows or hides apart from `object` and is never
+// looked up: drawn on `object` itself, where AddPiece would have put a
+// child, so it costs the scene no object of its own.
+platform::MeshPiece* AddFixedPiece(platform::GameObject& object, std::shared_ptr<platform::Mesh> mesh,
+                                   MaterialPtr material, platform::Vector3 position,
+                                   platform::Vector3 scale = platform::Vector3::One(),
+                                   platform::Quaternion rotation = platform::Quaternion::Identity());
+
 // A rounded block standing on the pivot's floor: `size` wide and deep and
 // `height` tall.
 platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platform::GameObject* parent,
                                MaterialPtr material, float size, float height, float bevel = kBlockBevel,
                                platform::Vector3 offset = {});
+// The same block as a fixed piece of `object`.
+platform::MeshPiece* AddFixedBlock(platform::GameObject& object, MaterialPtr material, float size, float height,
+                                   float bevel = kBlockBevel, platform::Vector3 offset = {});
 
 // Fills its object with pieces the first time the object shows (when it is
 // first active in the hierarchy), then is done: a marker most units of a

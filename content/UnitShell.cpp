@@ -24,12 +24,11 @@ platform::GameObject* BuildContactShadow(platform::Engine& engine, platform::Gam
 platform::GameObject* BuildAnchoredBase(platform::Engine& engine, platform::GameObject* root) {
     // Made the first time it shows: only fixed blocks show it.
     return AddPivotBuiltWhenShown(engine, "CantMoveBox", root, [](platform::GameObject& base) {
-        platform::Engine& e = base.engine();
-        AddBlock(e, "Plinth", &base, LookMaterial(UnitLook::Slate), 0.94f, 0.07f, 0.3f);
+        AddFixedBlock(base, LookMaterial(UnitLook::Slate), 0.94f, 0.07f, 0.3f);  // the plinth
         auto stud = platform::Primitives::Cylinder(12);
         for (float x : {-0.4f, 0.4f})
             for (float z : {-0.4f, 0.4f})
-                AddPiece(e, "Stud", &base, stud, LookMaterial(UnitLook::Bolt), {x, 0.08f, z}, {0.07f, 0.03f, 0.07f});
+                AddFixedPiece(base, stud, LookMaterial(UnitLook::Bolt), {x, 0.08f, z}, {0.07f, 0.03f, 0.07f});
     });
 }
 

@@ -104,12 +104,12 @@ GameObject* BuildDisabled(Engine& e) {
     auto shell = BuildUnitShell<TovUnitDisable>(e, "Disabled", {0.36f, false});
     MaterialPtr stone = LookMaterial(UnitLook::Stone);
     // Low enough for rays to pass over; a little askew, as stones lie.
-    AddPiece(e, "Stone", shell.visual, SmoothRoundedBox(0.3f), stone, {0, 0.15f, 0}, {0.78f, 0.3f, 0.76f},
-             Quaternion::Euler(0, 7, 0));
+    AddFixedPiece(*shell.visual, SmoothRoundedBox(0.3f), stone, {0, 0.15f, 0}, {0.78f, 0.3f, 0.76f},
+                  Quaternion::Euler(0, 7, 0));
     auto pebble = Primitives::Sphere(14);
-    AddPiece(e, "Pebble", shell.visual, pebble, stone, {0.2f, 0.3f, -0.14f}, {0.22f, 0.1f, 0.17f},
-             Quaternion::Euler(0, 30, 0));
-    AddPiece(e, "Pebble", shell.visual, pebble, stone, {-0.17f, 0.3f, 0.17f}, {0.15f, 0.08f, 0.13f});
+    AddFixedPiece(*shell.visual, pebble, stone, {0.2f, 0.3f, -0.14f}, {0.22f, 0.1f, 0.17f},
+                  Quaternion::Euler(0, 30, 0));
+    AddFixedPiece(*shell.visual, pebble, stone, {-0.17f, 0.3f, 0.17f}, {0.15f, 0.08f, 0.13f});
     return shell.root;
 }
 
@@ -143,11 +143,11 @@ GameObject* BuildColorSpread(Engine& e) {
     onTop->shortHeight = kShortHeight + 0.008f;
     onTop->longHeight = kTallHeight + 0.008f;
     MaterialPtr emblem = LookMaterial(UnitLook::Emblem);
-    AddPiece(e, "SplashRing", top, Primitives::Torus(0.2f, 0.032f, 32, 10), emblem, {0, 0.01f, 0}, {1, 0.6f, 1});
-    AddPiece(e, "SplashDot", top, Primitives::Sphere(16), emblem, {0, 0.01f, 0}, {0.13f, 0.06f, 0.13f});
+    // The splash: a ring, a dot and a drop towards each side.
+    AddFixedPiece(*top, Primitives::Torus(0.2f, 0.032f, 32, 10), emblem, {0, 0.01f, 0}, {1, 0.6f, 1});
+    AddFixedPiece(*top, Primitives::Sphere(16), emblem, {0, 0.01f, 0}, {0.13f, 0.06f, 0.13f});
     for (int slot = 0; slot < 4; ++slot)
-        AddPiece(e, "SplashDrop", top, Primitives::Sphere(12), emblem, kSlotDirection[slot] * 0.32f,
-                 {0.07f, 0.035f, 0.07f});
+        AddFixedPiece(*top, Primitives::Sphere(12), emblem, kSlotDirection[slot] * 0.32f, {0.07f, 0.035f, 0.07f});
     AddOwnColorSymbol(e, spread, top, {0, 0.05f, 0});
     return shell.root;
 }
@@ -260,14 +260,14 @@ GameObject* BuildMirror(Engine& e, GameObject* pivot) {
     MaterialPtr crystal = LookMaterial(UnitLook::Crystal);
     auto prism = HalfCubePrism();
     for (float yaw : {0.f, 180.f})
-        AddPiece(e, "Crystal", turn, prism, crystal, {0, kFloor + kHeight * 0.5f, 0}, {kBlock, kHeight, kBlock},
-                 Quaternion::Euler(0, yaw, 0));
+        AddFixedPiece(*turn, prism, crystal, {0, kFloor + kHeight * 0.5f, 0}, {kBlock, kHeight, kBlock},
+                      Quaternion::Euler(0, yaw, 0));
     // At no turn the pane runs upper left to lower right.
     GameObject* mirror = AddPivot(e, "Mirror", turn, {}, Quaternion::Euler(0, 45, 0));
     const float diagonal = kBlock * std::sqrt(2.f);
-    AddPiece(e, "Glass", mirror, Primitives::Cube(), LookMaterial(UnitLook::Glass),
-             {0, kFloor + (kHeight + 0.03f) * 0.5f, 0}, {diagonal + 0.03f, kHeight + 0.03f, 0.055f});
-    AddMirrorBendMark(e, turn, kBlock, kFloor + kHeight);
+    AddFixedPiece(*mirror, Primitives::Cube(), LookMaterial(UnitLook::Glass), {0, kFloor + (kHeight + 0.03f) * 0.5f, 0},
+                  {diagonal + 0.03f, kHeight + 0.03f, 0.055f});  // the glass
+    AddMirrorBendMark(*turn, kBlock, kFloor + kHeight);
     return turn;
 }
 
@@ -281,17 +281,16 @@ GameObject* BuildReflector(Engine& e) {
     // The two other bases are made when the mirror first shows them.
     GameObject* rotateBase = AddPivotBuiltWhenShown(e, "ReflectorBase_Rotate", shell.visual, [](GameObject& base) {
         // The turn arrows run round the block, outside its sides.
-        AddPiece(base.engine(), "Ring", &base, Primitives::Cylinder(32), LookMaterial(UnitLook::Turntable),
-                 {0, 0.06f, 0}, {1.0f, 0.12f, 1.0f});
-        AddPiece(base.engine(), "TurnMark", &base, Primitives::Plane(1.1f), LookMaterial(UnitLook::TurnArrows),
-                 {0, 0.124f, 0});
+        AddFixedPiece(base, Primitives::Cylinder(32), LookMaterial(UnitLook::Turntable), {0, 0.06f, 0},
+                      {1.0f, 0.12f, 1.0f});  // the turntable
+        AddFixedPiece(base, Primitives::Plane(1.1f), LookMaterial(UnitLook::TurnArrows), {0, 0.124f, 0});
     });
     GameObject* fixedBase = AddPivotBuiltWhenShown(e, "ReflectorBase_CantMove", shell.visual, [](GameObject& base) {
-        AddBlock(base.engine(), "Slab", &base, LookMaterial(UnitLook::Slate), 0.9f, 0.12f, 0.25f);
+        AddFixedBlock(base, LookMaterial(UnitLook::Slate), 0.9f, 0.12f, 0.25f);  // the slab
         for (float x : {-0.33f, 0.33f})
             for (float z : {-0.33f, 0.33f})
-                AddPiece(base.engine(), "Stud", &base, Primitives::Cylinder(12), LookMaterial(UnitLook::Bolt),
-                         {x, 0.125f, z}, {0.08f, 0.03f, 0.08f});
+                AddFixedPiece(base, Primitives::Cylinder(12), LookMaterial(UnitLook::Bolt), {x, 0.125f, z},
+                              {0.08f, 0.03f, 0.08f});
     });
     moveBase->SetActive(false);
     reflector.ReflectorBase_Move = moveBase;
@@ -364,10 +363,10 @@ GameObject* BuildGrowSpread(Engine& e) {
 // stone with a slate cap so an author sees something stands there.
 GameObject* BuildReserved(Engine& e, const char* name) {
     auto shell = BuildUnitShell<TovUnit>(e, name, {0.36f, false});
-    AddPiece(e, "Stone", shell.visual, SmoothRoundedBox(0.3f), LookMaterial(UnitLook::Stone), {0, 0.15f, 0},
-             {0.7f, 0.3f, 0.7f});
-    AddPiece(e, "Cap", shell.visual, SmoothRoundedBox(0.3f), LookMaterial(UnitLook::Slate), {0, 0.32f, 0},
-             {0.4f, 0.06f, 0.4f});
+    AddFixedPiece(*shell.visual, SmoothRoundedBox(0.3f), LookMaterial(UnitLook::Stone), {0, 0.15f, 0},
+                  {0.7f, 0.3f, 0.7f});
+    AddFixedPiece(*shell.visual, SmoothRoundedBox(0.3f), LookMaterial(UnitLook::Slate), {0, 0.32f, 0},
+                  {0.4f, 0.06f, 0.4f});  // the cap
     return shell.root;
 }
 

@@ -62,7 +62,7 @@ void CollectRenderFrame(Engine& engine, RenderFrame& frame) {
             if (!renderer->mesh || !renderer->sharedMaterial || !shown(*renderer)) break;
             const Material& material = *renderer->sharedMaterial;
             if (DrawsNothing(material)) break;  // fully faded: nothing to draw
-            MeshDraw draw{renderer->mesh.get(), &material, renderer->transform().LocalToWorld()};
+            MeshDraw draw{renderer->mesh.get(), &material, renderer->ModelMatrix()};
             // Blended ones wait in the scratch list until they are sorted.
             if (material.blend == BlendMode::Opaque && material.mainColor.a >= 1.f) frame.meshes.push_back(draw);
             else blended.push_back({0, uint32_t(blended.size()), draw});

@@ -1,6 +1,7 @@
 #pragma once
-// Rendering components: a mesh with a material, a line (ray) with a
-// scrolling texture, and a simple particle effect. They only describe what
+// Rendering components: a mesh with a material (on its object, or placed
+// on it as a fixed piece), a line (ray) with a scrolling texture, and a
+// simple particle effect. They only describe what
 // to draw; CollectRenderFrame gathers them every frame.
 #include <memory>
 #include <vector>
@@ -23,9 +24,39 @@ public:
         m_ownsMaterial = false;
     }
 
+    // Where the mesh is drawn: its object's place in the world, and for a
+    // fixed piece, the piece's pose on it.
+    Matrix4x4 ModelMatrix() const;
+
+protected:
+    bool m_isPiece = false;
+
 private:
     bool m_ownsMaterial = false;
 };
+
+// A static piece of a model, drawn at a fixed pose relative to its object:
+// where a child object with that local position, rotation and scale would
+// draw it, to the bit. A model's fixed pieces (studs, drops, pebbles) share
+// one object this way instead of each having an object of its own, which a
+// board of thousands of units pays for at every stage change.
+class MeshPiece : public MeshRenderer {
+public:
+    MeshPiece() { m_isPiece = true; }
+    void SetPose(Vector3 position, Quaternion rotation, Vector3 scale) {
+        m_pose = Matrix4x4::TRS(position, rotation, scale);
+    }
+    const Matrix4x4& pose() const { return m_pose; }
+
+private:
+    Matrix4x4 m_pose = Matrix4x4::Identity();
+};
+
+inline Matrix4x4 MeshRenderer::ModelMatrix() const {
+    const Matrix4x4 object = transform().LocalToWorld();
+    // The same product a child object's transform would make.
+    return m_isPiece ? object * static_cast<const MeshPiece*>(this)->pose() : object;
+}
 
 class LineRenderer : public Component {
 public:

@@ -207,7 +207,7 @@ void AddDrawn(const platform::GameObject& object, WorldBox& box, bool& any) {
     for (const auto& component : object.components()) {
         const auto* r = dynamic_cast<const platform::MeshRenderer*>(component.get());
         if (!r || !r->IsAlive() || !r->mesh || r->mesh->positions.empty() || !r->enabled()) continue;
-        const platform::Matrix4x4 toWorld = r->transform().LocalToWorld();
+        const platform::Matrix4x4 toWorld = r->ModelMatrix();
         WorldBox piece{toWorld.MultiplyPoint(r->mesh->positions.front()), toWorld.MultiplyPoint(r->mesh->positions.front())};
         for (const Vector3& p : r->mesh->positions) {
             const Vector3 w = toWorld.MultiplyPoint(p);

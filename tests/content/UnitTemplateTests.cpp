@@ -234,8 +234,9 @@ void CheckReflector(const Materials&, TovUnit& unit, bool movable) {
     EXPECT_FALSE(Shown(reflector->ReflectorBase_Rotate));
     EXPECT_EQ(Shown(reflector->ReflectorBase_CantMove), !movable);
     // A base is made the first time it shows.
-    EXPECT_TRUE(reflector->ReflectorBase_Rotate->children().empty());
-    EXPECT_EQ(reflector->ReflectorBase_CantMove->children().empty(), movable);
+    auto built = [](const GameObject& base) { return base.GetComponent<platform::MeshPiece>() != nullptr; };
+    EXPECT_FALSE(built(*reflector->ReflectorBase_Rotate));
+    EXPECT_EQ(built(*reflector->ReflectorBase_CantMove), !movable);
     reflector->UnitInfo.IsRotatable = true;
     reflector->MakeUnitOutfit();
     EXPECT_TRUE(Shown(reflector->ReflectorBase_Rotate));
@@ -299,7 +300,8 @@ TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
             // The markers of the unit model follow the movable state.
             if (unit->CantMoveBoxInGame) {
                 EXPECT_EQ(Shown(unit->CantMoveBoxInGame), !movable);
-                EXPECT_EQ(unit->CantMoveBoxInGame->children().empty(), movable) << "made only where it shows";
+                EXPECT_EQ(unit->CantMoveBoxInGame->GetComponent<platform::MeshPiece>() == nullptr, movable)
+                    << "made only where it shows";
             }
             ASSERT_TRUE(unit->BlackBase);
             EXPECT_EQ(Shown(unit->BlackBase), movable);
@@ -541,8 +543,10 @@ TEST_F(UnitLooks, AMirrorSwingsToItsNewTurnAndLiesAlongItsDiagonal) {
     ASSERT_NE(reflector, nullptr);
     reflector->UnitInfo.IsRotatable = true;
     host.RunFor(0.1);
-    GameObject* glass = reflector->ReflectorRotateObject->FindChild("Glass");
+    // The pane is a fixed piece of the "Mirror" pivot, so it lies as the pivot does.
+    GameObject* glass = reflector->ReflectorRotateObject->FindChild("Mirror");
     ASSERT_NE(glass, nullptr);
+    ASSERT_NE(glass->GetComponent<platform::MeshPiece>(), nullptr);
     auto glassRuns = [&] { return glass->transform().rotation() * Vector3::Right(); };
     const float r = 1 / std::sqrt(2.f);
     // Left: upper left to lower right.

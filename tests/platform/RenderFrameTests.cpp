@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/Camera.h"
 #include "platform/CameraMath.h"
 #include "platform/Primitives.h"
@@ -132,6 +134,45 @@ TEST_F(Collect, TheFrameLooksThroughTheCameraCameraMainPicks) {
         EXPECT_EQ(frame.clearColor, expected->backgroundColor);
         first->SetEnabled(false);  // the next round: the first is switched off
     }
+}
+
+// A fixed piece draws where a child object with its pose would, to the bit,
+// and follows its object as the child would have.
+TEST_F(Collect, AFixedPieceDrawsExactlyWhereAChildWithItsPoseWould) {
+    GameObject* model = engine().CreateObject("model");
+    model->transform().localPosition = {0.3f, -1.7f, 2.9f};
+    model->transform().localRotation = Quaternion::Euler(13, 71, -8);
+    model->transform().localScale = {0.9f, 1.3f, 0.7f};
+    struct Pose { Vector3 position; Vector3 scale; Quaternion rotation; };
+    const Pose poses[] = {{{0.4f, 0.08f, -0.4f}, {0.07f, 0.03f, 0.07f}, Quaternion::Identity()},
+                          {{0, 0.32f, 0.17f}, {0.22f, 0.1f, 0.17f}, Quaternion::Euler(0, 30, 0)},
+                          {{-0.2f, 0.1f, 0}, {1, 1, 1}, Quaternion::Euler(-25, 250, 7)}};
+    for (const Pose& pose : poses) {
+        GameObject* child = engine().CreateObject("child", model);
+        child->transform().localPosition = pose.position;
+        child->transform().localRotation = pose.rotation;
+        child->transform().localScale = pose.scale;
+        auto* asChild = child->AddComponent<MeshRenderer>();
+        auto* asPiece = model->AddComponent<MeshPiece>();
+        asPiece->SetPose(pose.position, pose.rotation, pose.scale);
+        for (MeshRenderer* r : {asChild, static_cast<MeshRenderer*>(asPiece)}) {
+            r->mesh = Primitives::Cube();
+            r->SetSharedMaterial(std::make_shared<Material>());
+        }
+    }
+    auto sameBits = [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int moved = 0; moved < 2; ++moved) {
+        if (moved) model->transform().localRotation = Quaternion::Euler(-40, 12, 33);
+        CollectRenderFrame(engine(), frame);
+        ASSERT_EQ(frame.meshes.size(), 6u);
+        // Scene order: each child's renderer, then the piece made beside it.
+        for (size_t i = 0; i < 6; i += 2)
+            EXPECT_TRUE(sameBits(frame.meshes[i].model, frame.meshes[i + 1].model)) << "pose " << i / 2 << ", moved " << moved;
+        EXPECT_FALSE(sameBits(frame.meshes[0].model, frame.meshes[2].model)) << "each piece keeps its own pose";
+    }
+    model->SetActive(false);
+    CollectRenderFrame(engine(), frame);
+    EXPECT_TRUE(frame.meshes.empty()) << "pieces hide with their object";
 }
 
 // ------------------------------------------------------------ covering the screen
