@@ -222,8 +222,10 @@ std::shared_ptr<platform::Texture> RainbowTileTexture() {
 // ---------------------------------------------------------------- the mark in the scene
 
 void ColorSymbolMark::Apply() {
-    const bool modeOn = player_settings::IsColorBlindModeOn(engine().prefs());
-    eUnitColor color = modeOn && colorOf ? colorOf() : eUnitColor::None;
+    // With the mode off (most players, every frame, on every tile of a big
+    // board) nothing else needs asking.
+    if (!player_settings::IsColorBlindModeOn(engine().prefs())) return Hide();
+    eUnitColor color = colorOf ? colorOf() : eUnitColor::None;
     if (shownWith && !(shownWith->enabled() && shownWith->gameObject().activeInHierarchy())) color = eUnitColor::None;
     std::optional<Vector3> place;
     if (color != eUnitColor::None && placeAt) {
@@ -231,16 +233,18 @@ void ColorSymbolMark::Apply() {
         if (!place) color = eUnitColor::None;
     }
     MaterialPtr material = ColorSymbolMaterial(color);
-    m_shown = material ? color : eUnitColor::None;
-    if (!material) {
-        if (m_renderer) m_renderer->SetEnabled(false);
-        return;
-    }
+    if (!material) return Hide();
+    m_shown = color;
     if (!m_renderer) MakeSymbolObject();
     m_renderer->SetEnabled(true);
     if (m_renderer->sharedMaterial != material) m_renderer->SetSharedMaterial(material);
     if (place) m_renderer->transform().SetPosition(*place);
     FaceTheCamera();
+}
+
+void ColorSymbolMark::Hide() {
+    m_shown = eUnitColor::None;
+    if (m_renderer) m_renderer->SetEnabled(false);
 }
 
 platform::GameObject* ColorSymbolMark::symbolObject() const {

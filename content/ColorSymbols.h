@@ -94,6 +94,7 @@ public:
     platform::GameObject* symbolObject() const;
 
 private:
+    void Hide();
     void MakeSymbolObject();
     void FaceTheCamera();
     platform::Ref<platform::MeshRenderer> m_renderer;
