@@ -81,6 +81,16 @@ void Engine::Destroy(GameObject* object) {
     DestroyTree(*object, false);
 }
 
+void Engine::Destroy(std::span<GameObject* const> objects) {
+    auto ahead = [&](size_t i, size_t by) -> const GameObject* { return i + by < objects.size() ? objects[i + by] : nullptr; };
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (const GameObject* o = ahead(i, 8)) o->PrefetchBlock();
+        if (const GameObject* o = ahead(i, 4)) o->PrefetchLists();
+        if (const GameObject* o = ahead(i, 2)) o->PrefetchComponents();
+        Destroy(objects[i]);
+    }
+}
+
 void Engine::DestroyTree(GameObject& object, bool withParent) {
     // Each step asks for what a later one reads, so the cache misses of a
     // big tree overlap instead of queueing: the children's blocks while this

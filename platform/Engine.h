@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     // --- objects ---
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     void Destroy(GameObject* object);
+    // Destroys each object of the list, as Destroy does one by one, with the
+    // memory of the next ones asked for while one goes (a stage change
+    // removes thousands).
+    void Destroy(std::span<GameObject* const> objects);
     void Destroy(Component* component);
     void DontDestroyOnLoad(GameObject* object);
     GameObject* Find(const std::string& name) const;

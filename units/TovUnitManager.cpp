@@ -70,12 +70,19 @@ void TovUnitManager::RemoveUnit(TovUnit* unit) {
 
 void TovUnitManager::RemoveAllUnit() {
     engine().log().Info("Remove Count : " + std::to_string(m_UnitList.size()));
-    for (auto& entry : m_UnitList) {
-        TovUnit* unit = entry.get();
+    // The objects first, then all of them in one call, which reads ahead
+    // through their memory while it destroys.
+    std::vector<platform::GameObject*> objects;
+    objects.reserve(m_UnitList.size());
+    for (size_t i = 0; i < m_UnitList.size(); ++i) {
+        if (i + 8 < m_UnitList.size()) m_UnitList[i + 8].PrefetchToken();
+        if (i + 4 < m_UnitList.size()) __builtin_prefetch(m_UnitList[i + 4].unchecked());
+        TovUnit* unit = m_UnitList[i].get();
         if (!unit) continue;  // already gone with its object
         ChangeCount(unit->UnitInfo.UnitType, -1);
-        engine().Destroy(&unit->gameObject());
+        objects.push_back(&unit->gameObject());
     }
+    engine().Destroy(objects);
     m_UnitList.clear();
     m_IsUnitCountDataNeedToRefresh = true;
 }

@@ -72,6 +72,37 @@ TEST(EngineTeardown, DestroyedChildrenReadAsGoneAtOnceAndLeaveTheListsByTheFrame
     for (const auto& object : engine.objects()) EXPECT_TRUE(object->IsAlive());
 }
 
+// Destroying a list is destroying each entry in turn: an entry already gone
+// (with an earlier one, or twice in the list) or empty is passed over, and
+// an OnDestroy that destroys a later entry leaves nothing to do for it.
+TEST(EngineTeardown, DestroyingAListDestroysEachEntryOnce) {
+    platform::Engine engine;
+    int destroyed = 0;
+    std::vector<platform::GameObject*> roots;
+    for (int i = 0; i < 20; ++i) {
+        platform::GameObject* root = engine.CreateObject("Root" + std::to_string(i));
+        root->AddComponent<Counted>()->destroyed = &destroyed;
+        engine.CreateObject("Child", root)->AddComponent<Counted>()->destroyed = &destroyed;
+        roots.push_back(root);
+    }
+    platform::GameObject* kept = engine.CreateObject("Kept");
+    auto* parting = roots[3]->AddComponent<Parting>();
+    parting->deed = Parting::Deed::DestroysAnother;
+    parting->other = roots[15];
+    std::vector<platform::GameObject*> list = roots;
+    list.insert(list.begin() + 5, roots[0]->children().front().get());  // gone with roots[0] by then
+    list.insert(list.begin() + 9, nullptr);
+    list.push_back(roots[7]);
+
+    engine.Destroy(list);
+    EXPECT_EQ(destroyed, 40);
+    for (platform::GameObject* root : roots) EXPECT_FALSE(root->IsAlive());
+    EXPECT_EQ(engine.objectCount(), 1u);
+    engine.Tick(0.01);
+    ASSERT_EQ(engine.objects().size(), 1u);
+    EXPECT_EQ(engine.objects().front().get(), kept);
+}
+
 // The engine's end gives every goodbye a standing scene, frees everything
 // (whatever the goodbyes did to it), and leaves outside handles empty.
 TEST(EngineTeardown, GoodbyesSeeTheSceneStandingAndHandlesOutliveTheEngineEmpty) {
