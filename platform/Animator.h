@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/SceneMemory.h"
 
 namespace platform {
 
@@ -47,9 +48,13 @@ public:
     uint64_t TriggerChanges() const { return m_triggerChanges; }
 
 private:
-    std::map<std::string, bool, std::less<>> m_bools;  // looked up by any string, without a copy
-    std::map<std::string, float> m_floats;
-    std::vector<std::string> m_triggers;  // the few set at once
+    // In scene memory, as the component is: a board has thousands of
+    // animators, made and dropped together.
+    template <class Value>
+    using ByName = std::map<std::string, Value, std::less<>, SceneAllocator<std::pair<const std::string, Value>>>;
+    ByName<bool> m_bools;  // looked up by any string, without a copy
+    ByName<float> m_floats;
+    SceneVector<std::string> m_triggers;  // the few set at once
     uint64_t m_triggerChanges = 0;
 };
 

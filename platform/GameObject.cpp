@@ -26,7 +26,13 @@ void GameObject::PrefetchLists() const {
 }
 
 void GameObject::PrefetchComponents() const {
-    for (const auto& c : m_components) __builtin_prefetch(c.get());
+    // A component's block is its token and then the component, a few cache
+    // lines long (an animator is three): all of them, not just the first,
+    // or the destructor that reads the later members waits for them.
+    for (const auto& c : m_components) {
+        const char* block = reinterpret_cast<const char*>(c.get()) - life_detail::kTokenHeader;
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(block + 64 * line);
+    }
     for (const auto& child : m_children) child.PrefetchToken();
 }
 
