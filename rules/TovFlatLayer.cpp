@@ -11,7 +11,6 @@ constexpr uint8_t kBlocked = 1;
 constexpr uint8_t kColorizeAndBlock = 2;
 constexpr uint8_t kOutside = 4;
 
-using rules::flat::ColorInTable;
 using rules::flat::kBottom;
 using rules::flat::kLeft;
 using rules::flat::kRight;
@@ -23,9 +22,13 @@ constexpr int32_t kDx[5] = {0, -1, 0, 1, 0};
 constexpr int32_t kDy[5] = {0, 0, 1, 0, -1};
 
 bool InTable(const TovUnitInfo& info, eCellMark mark) {
-    if (!ColorInTable(info.UnitColor)) return false;
-    for (const eUnitColor c : info.MultipleColors)
-        if (!ColorInTable(c)) return false;
+    // The table's size is a power of two: a value outside it sets a bit the
+    // table's indices never have, so one test covers all five colours.
+    static_assert((kUnitColorCount & (kUnitColorCount - 1)) == 0);
+    const auto value = [](eUnitColor c) { return static_cast<uint32_t>(c); };
+    const uint32_t colors = value(info.UnitColor) | value(info.MultipleColors[0]) | value(info.MultipleColors[1]) |
+                            value(info.MultipleColors[2]) | value(info.MultipleColors[3]);
+    if (colors >= static_cast<uint32_t>(kUnitColorCount)) return false;
     return mark != eCellMark::Mirror || static_cast<uint32_t>(info.UnitDirection) <= 0xFF;
 }
 
@@ -85,8 +88,9 @@ bool TovFlatLayer::Build(int32_t sizeX, int32_t sizeY, std::span<const TovPlaced
     for (const TovPlacedUnit& unit : units) {
         const TovUnitInfo& info = *unit.info;
         if (info.UnitType == eUnitType::None || !Inside(unit.pos.x, unit.pos.y)) continue;
-        if (!InTable(info, KindTraits(info.UnitType).mark)) return false;
-        Mark(unit.pos, info);
+        const eCellMark mark = KindTraits(info.UnitType).mark;
+        if (!InTable(info, mark)) return false;
+        Mark(unit.pos, info, mark);
     }
     size_t lines = 0;
     for (const TovPlacedUnit& unit : units)
@@ -103,9 +107,9 @@ void TovFlatLayer::SetMarkChecked(int32_t x, int32_t y, uint8_t flags) {
     tile.reflect = 0;
 }
 
-void TovFlatLayer::Mark(TovPoint2D p, const TovUnitInfo& info) {
+void TovFlatLayer::Mark(TovPoint2D p, const TovUnitInfo& info, eCellMark mark) {
     Tile& tile = current_[Index(p.x, p.y)];
-    switch (KindTraits(info.UnitType).mark) {
+    switch (mark) {
         case eCellMark::Open: tile.flags = 0, tile.reflect = 0; break;
         case eCellMark::Block: tile.flags = kBlocked | kColorizeAndBlock, tile.reflect = 0; break;
         case eCellMark::PaintAndStop: tile.flags = kColorizeAndBlock, tile.reflect = 0; break;

@@ -17,6 +17,7 @@
 
 #include "rules/TovColorLayer.h"
 #include "rules/TovRulesBoard.h"
+#include "rules/TovUnitKindTraits.h"
 #include "units/TovPoint2D.h"
 
 // A unit as a rebuild reads it: its cell and its description (kept by the caller).
@@ -47,23 +48,32 @@ public:
     template <class F>
     void ForEachChanged(bool all, F&& changed) const {
         all = all || !previousValid_;
-        // Eight tiles at a time, as one test of their bits (the arrays are
-        // padded to whole blocks; the frame and the padding never differ).
+        // A run of kRun tiles at a time as one memory comparison (most of a
+        // move's tiles come out as before), then eight tiles as one test of
+        // their bits (the arrays are padded to whole blocks; the frame and
+        // the padding never differ).
         const auto column = static_cast<size_t>(sizeY_ + 2);
-        for (size_t first = 0; first < current_.size(); first += kBlock) {
-            if (!all && !BlockDiffers(&current_[first], &previous_[first])) continue;
-            for (size_t at = first; at < first + kBlock; ++at) {
-                if (!all && current_[at].Bits() == previous_[at].Bits()) continue;
-                const auto x = static_cast<int32_t>(at / column) - 1, y = static_cast<int32_t>(at % column) - 1;
-                if (!Inside(x, y)) continue;
-                changed(TovPoint2D{x, y}, static_cast<size_t>(x) * static_cast<size_t>(sizeY_) + static_cast<size_t>(y),
-                        current_[at].Expanded());
+        const size_t tiles = current_.size();
+        for (size_t run = 0; run < tiles; run += kRun) {
+            const size_t runEnd = std::min(tiles, run + kRun);
+            if (!all && std::memcmp(&current_[run], &previous_[run], (runEnd - run) * sizeof(Tile)) == 0) continue;
+            for (size_t first = run; first < runEnd; first += kBlock) {
+                if (!all && !BlockDiffers(&current_[first], &previous_[first])) continue;
+                for (size_t at = first; at < first + kBlock; ++at) {
+                    if (!all && current_[at].Bits() == previous_[at].Bits()) continue;
+                    const auto x = static_cast<int32_t>(at / column) - 1, y = static_cast<int32_t>(at % column) - 1;
+                    if (!Inside(x, y)) continue;
+                    changed(TovPoint2D{x, y},
+                            static_cast<size_t>(x) * static_cast<size_t>(sizeY_) + static_cast<size_t>(y),
+                            current_[at].Expanded());
+                }
             }
         }
     }
 
 private:
     static constexpr size_t kBlock = 8;
+    static constexpr size_t kRun = 64 * kBlock;  // tiles compared by one memcmp
     struct Tile {
         uint8_t color = 0;
         uint8_t flags = 0;
@@ -94,7 +104,7 @@ private:
     }
     bool Inside(int32_t x, int32_t y) const { return x >= 0 && x < sizeX_ && y >= 0 && y < sizeY_; }
     void Resize(int32_t sizeX, int32_t sizeY);
-    void Mark(TovPoint2D p, const TovUnitInfo& info);
+    void Mark(TovPoint2D p, const TovUnitInfo& info, eCellMark mark);
     void Emit(TovPoint2D p, const TovUnitInfo& info, TovColorLayer* rays, size_t& lines);
     void Paint(size_t tile, uint8_t color, size_t slot);
     void PaintChecked(int32_t x, int32_t y, uint8_t color, size_t slot);

@@ -112,9 +112,11 @@ TovUnitColorable::CellColors TovUnitColorable::ReadCell(TovGrid& grid, TovPoint2
     if (!tile) return cell;
     cell.onCell = tile->Color;
     // What entered from a side travels away from it.
-    constexpr size_t kTravelling[4] = {SideSlot(eUnitDirection::Bottom), SideSlot(eUnitDirection::Right),
-                                       SideSlot(eUnitDirection::Left), SideSlot(eUnitDirection::Top)};
-    for (size_t side = 0; side < 4; ++side) cell.arriving[side] = tile->EffectedColors[kTravelling[side]].Color;
+    const auto travelling = [tile](eUnitDirection direction) { return tile->EffectedColors[SideSlot(direction)].Color; };
+    cell.arriving[0] = travelling(eUnitDirection::Bottom);
+    cell.arriving[1] = travelling(eUnitDirection::Right);
+    cell.arriving[2] = travelling(eUnitDirection::Left);
+    cell.arriving[3] = travelling(eUnitDirection::Top);
     return cell;
 }
 
@@ -134,18 +136,20 @@ void TovUnitColorable::ShowBlend(const CellColors& cell) {
     const void* manager = TovUnitMaterialManager_Texture::Instance;
     if (manager != m_shownBy) m_blendShown = m_rainbowShown = false;
     m_shownBy = manager;
-    const std::array<eUnitColor, 5> blend{cell.arriving[0], cell.arriving[1], cell.arriving[2], cell.arriving[3],
-                                          cell.onCell};
-    const bool same = blend[0] == m_shownBlend[0] && blend[1] == m_shownBlend[1] && blend[2] == m_shownBlend[2] &&
-                      blend[3] == m_shownBlend[3] && blend[4] == m_shownBlend[4];
+    // Colour by colour: the cell was just written that way, and reading it
+    // back as one wider block would wait for those writes to land.
+    const bool same = cell.arriving[0] == m_shownBlend[0] && cell.arriving[1] == m_shownBlend[1] &&
+                      cell.arriving[2] == m_shownBlend[2] && cell.arriving[3] == m_shownBlend[3] &&
+                      cell.onCell == m_shownBlend[4];
     if (!m_blendShown || !same) {
         // Each quadrant shows what entered from its side.
-        SetGradientMaterialToObject(Blend_Top.get(), blend[0]);
-        SetGradientMaterialToObject(Blend_Left.get(), blend[1]);
-        SetGradientMaterialToObject(Blend_Right.get(), blend[2]);
-        SetGradientMaterialToObject(Blend_Bottom.get(), blend[3]);
-        SetGradientMainMaterialToObject(Blend_Result.get(), blend[4]);
-        m_shownBlend = blend;
+        SetGradientMaterialToObject(Blend_Top.get(), cell.arriving[0]);
+        SetGradientMaterialToObject(Blend_Left.get(), cell.arriving[1]);
+        SetGradientMaterialToObject(Blend_Right.get(), cell.arriving[2]);
+        SetGradientMaterialToObject(Blend_Bottom.get(), cell.arriving[3]);
+        SetGradientMainMaterialToObject(Blend_Result.get(), cell.onCell);
+        for (size_t i = 0; i < 4; ++i) m_shownBlend[i] = cell.arriving[i];
+        m_shownBlend[4] = cell.onCell;
         m_blendShown = manager != nullptr;
     }
     if (!IsRainbow()) return;

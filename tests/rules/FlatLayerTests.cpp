@@ -7,6 +7,7 @@
 // outside the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <sstream>
@@ -117,16 +118,19 @@ private:
 
 }  // namespace
 
-TEST(FlatLayer, RandomBoardsChangedAUnitAtATimeMatchAFreshBlend) {
-    std::mt19937 random(20261226);
+// Random boards of `games` games, sized from `smallest` to `largest` cells a
+// side with up to `mostUnits` units, each changed a unit at a time for
+// `steps` rebuilds.
+void PlayRandomBoards(uint32_t seed, int games, int smallest, int largest, int mostUnits, int steps) {
+    std::mt19937 random(seed);
     int refused = 0, built = 0;
-    for (int game = 0; game < 1000; ++game) {
-        TovRulesBoard board(Pick(random, 1, 12), Pick(random, 1, 12));
-        const int units = Pick(random, 1, board.SizeX() * board.SizeY());
+    for (int game = 0; game < games; ++game) {
+        TovRulesBoard board(Pick(random, smallest, largest), Pick(random, smallest, largest));
+        const int units = Pick(random, 1, std::min(mostUnits, board.SizeX() * board.SizeY()));
         for (int i = 0; i < units; ++i)
             board.Set({Pick(random, 0, board.SizeX() - 1), Pick(random, 0, board.SizeY() - 1)}, RandomUnit(random));
         KeptLayer kept;
-        for (int step = 0; step < 12; ++step) {
+        for (int step = 0; step < steps; ++step) {
             ASSERT_EQ(kept.Rebuild(board), "") << "game " << game << ", step " << step;
             (HoldsValueOutsideTheTables(board) ? refused : built) += 1;
             // A swap of two cells, a unit turned or recoloured, a unit put or taken away.
@@ -144,6 +148,12 @@ TEST(FlatLayer, RandomBoardsChangedAUnitAtATimeMatchAFreshBlend) {
     EXPECT_GT(refused, 0);  // both ways were taken
     EXPECT_GT(built, refused);
 }
+
+TEST(FlatLayer, RandomBoardsChangedAUnitAtATimeMatchAFreshBlend) { PlayRandomBoards(20261226, 1000, 1, 12, 144, 12); }
+
+// Boards of several hundred to a few thousand tiles: a move changes tiles in
+// one part of the board and leaves long stretches as they were.
+TEST(FlatLayer, LargeBoardsChangedAUnitAtATimeMatchAFreshBlend) { PlayRandomBoards(20261227, 40, 20, 48, 30, 8); }
 
 TEST(FlatLayer, ValuesOutsideTheTablesAreLeftToBlendAndTheNextRebuildReportsEveryTile) {
     auto unit = [](eUnitType type, C color, D direction) {
