@@ -1,7 +1,14 @@
 // The target block: a body in the wanted colour (short when movable, tall
 // when fixed) with a receiver on top — four quadrant wedges showing what
 // arrives from each side, the mixed colour in the middle — the ring that
-// pops up while satisfied, the ten flowers, and the bloom burst.
+// pops up while satisfied, the ten flowers, and the bloom burst. The short
+// body, the rainbow coat, the ring and each flower are made when the target
+// first shows them. The burst is made with the block: its particles draw on
+// the scene's one random stream in scene order, so one made later would
+// scatter differently.
+#include <array>
+#include <utility>
+
 #include "content/ColorSymbols.h"
 #include "content/Flowers.h"
 #include "content/UnitShell.h"
@@ -21,7 +28,6 @@ constexpr float kFlowerScale = 2.1f;
 
 StackOnActiveBody* StackOn(GameObject* piece, const TovUnitColorable& target, float extra) {
     auto* stack = piece->AddComponent<StackOnActiveBody>();
-    stack->shortBody = target.ObjectTobe_Short;
     stack->longBody = target.ObjectTobe_Long;
     stack->shortHeight = kShortHeight + extra;
     stack->longHeight = kTallHeight + extra;
@@ -44,31 +50,43 @@ void BuildReceiver(Engine& e, TovUnitColorable& target, GameObject* top) {
                   {0.15f, 0.016f, 0.15f});  // the soil
 }
 
-GameObject* BuildSatisfiedRing(Engine& e, GameObject* top) {
-    GameObject* ring = AddPiece(e, "TargetForComplete", top, Primitives::Torus(0.37f, 0.05f, 40, 12),
+GameObject* MakeSatisfiedRing(GameObject& top, TovUnit&) {
+    GameObject* ring = AddPiece(top.engine(), "TargetForComplete", &top, Primitives::Torus(0.37f, 0.05f, 40, 12),
                                 LookMaterial(UnitLook::Porcelain), {0, 0.03f, 0});
     ring->AddComponent<PopIn>();
     ring->SetActive(false);
     return ring;
 }
 
-void BuildFlowers(Engine& e, TovUnitColorable& target, GameObject* top) {
-    // The flower is the reward: it stands well clear of the block's top.
-    // Each flower is placed and scaled on its own (no bed pivot between).
-    platform::Ref<platform::Animator>* slots[10] = {
+// The flower is the reward: it stands well clear of the block's top.
+// Each flower is placed and scaled on its own (no bed pivot between).
+template <size_t kIndex>
+platform::Animator* MakeFlower(GameObject& top, TovUnit&) {
+    platform::Animator* flower = BuildFlower(top.engine(), kFlowerColors[kIndex], &top);
+    platform::Transform& place = flower->transform();
+    place.localPosition = {0, 0.01f, 0};
+    place.localScale = {kFlowerScale, kFlowerScale, kFlowerScale};
+    flower->gameObject().SetActive(false);  // ChooseFlower shows the one in use
+    return flower;
+}
+
+template <size_t... kIndex>
+constexpr std::array<LazyPiece<platform::Animator>::Maker, sizeof...(kIndex)> FlowerMakers(
+    std::index_sequence<kIndex...>) {
+    return {MakeFlower<kIndex>...};
+}
+
+void PrepareFlowers(TovUnitColorable& target, GameObject* top) {
+    // In the order of kFlowerColors.
+    LazyPiece<platform::Animator>* slots[] = {
         &target.AniForFlower_Red,    &target.AniForFlower_Orange,    &target.AniForFlower_Yellow,
         &target.AniForFlower_YellowGreen, &target.AniForFlower_Green, &target.AniForFlower_BlueGreen,
         &target.AniForFlower_Blue,   &target.AniForFlower_Marine,    &target.AniForFlower_Purple,
         &target.AniForFlower_Magenta,
     };
-    for (int i = 0; i < 10; ++i) {
-        platform::Animator* flower = BuildFlower(e, kFlowerColors[i], top);
-        platform::Transform& place = flower->transform();
-        place.localPosition = {0, 0.01f, 0};
-        place.localScale = {kFlowerScale, kFlowerScale, kFlowerScale};
-        flower->gameObject().SetActive(false);  // ChooseFlower shows the one in use
-        *slots[i] = flower;
-    }
+    static_assert(std::size(slots) == std::size(kFlowerColors));
+    constexpr auto makers = FlowerMakers(std::make_index_sequence<std::size(kFlowerColors)>());
+    for (size_t i = 0; i < std::size(slots); ++i) slots[i]->MakeWhenNeeded(top, makers[i]);
 }
 
 platform::ParticleEffect* BuildBloomBurst(Engine& e, TovUnitColorable& target, GameObject* top) {
@@ -104,18 +122,15 @@ GameObject* BuildColorableTemplate(Engine& e) {
     target.AniForColored = colored->AddComponent<platform::Animator>();
     colored->AddComponent<SatisfiedBounce>();
 
-    MaterialPtr porcelain = LookMaterial(UnitLook::Porcelain);
-    target.ObjectTobe_Short = AddBlock(e, "ObjectTobe_Short", colored, porcelain, kBlockWidth, kShortHeight);
-    target.ObjectTobe_Long = AddBlock(e, "ObjectTobe_Long", colored, porcelain, kBlockWidth, kTallHeight);
+    target.ObjectTobe_Short.MakeWhenNeeded(colored, [](GameObject& parent, TovUnit&) {
+        return MakeShortBody(parent, "ObjectTobe_Short");
+    });
+    target.ObjectTobe_Long =
+        AddBlock(e, "ObjectTobe_Long", colored, LookMaterial(UnitLook::Porcelain), kBlockWidth, kTallHeight);
     target.ObjectForColorToBePainted = target.ObjectTobe_Long;
-
-    GameObject* rainbow = AddPiece(e, "Color_Rainbow", colored, SmoothRoundedBox(kBlockBevel),
-                                   LookMaterial(UnitLook::Rainbow), {});
-    auto* coat = StackOn(rainbow, target, 0.008f);
-    coat->mode = StackOnActiveBody::Mode::Fit;
-    coat->fitWidth = kBlockWidth + 0.012f;
-    rainbow->SetActive(false);
-    target.Color_Rainbow = rainbow;
+    target.Color_Rainbow.MakeWhenNeeded(colored, [](GameObject& parent, TovUnit& unit) {
+        return MakeRainbowCoat(parent, "Color_Rainbow", static_cast<TovUnitColorable&>(unit).ObjectTobe_Long.get());
+    });
 
     GameObject* top = AddPivot(e, "Top", colored);
     StackOn(top, target, 0.008f);
@@ -124,8 +139,8 @@ GameObject* BuildColorableTemplate(Engine& e) {
     AddColorSymbol(e, top, {0, 0.02f, 0}, 0.52f, {&target, [](const platform::Component& of, int) {
                        return static_cast<const TovUnitColorable&>(of).UnitInfo.UnitColor;
                    }});
-    target.TargetForComplete = BuildSatisfiedRing(e, top);
-    BuildFlowers(e, target, top);
+    target.TargetForComplete.MakeWhenNeeded(top, MakeSatisfiedRing);
+    PrepareFlowers(target, top);
     target.TreeEffect = BuildBloomBurst(e, target, top);
     return shell.root;
 }

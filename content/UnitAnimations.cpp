@@ -265,7 +265,7 @@ void PopIn::Update() {
 // ---------------------------------------------------------------- StackOnActiveBody
 
 void StackOnActiveBody::Apply() {
-    const bool tall = longBody && longBody->activeSelf() && !(shortBody && shortBody->activeSelf());
+    const bool tall = longBody && longBody->activeSelf();
     const float height = tall ? longHeight : shortHeight;
     platform::Transform& t = transform();
     if (mode == Mode::Stack) {

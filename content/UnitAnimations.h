@@ -169,12 +169,13 @@ private:
 };
 
 // Keeps a piece on top of whichever of two bodies is shown (short or tall),
-// by moving it (stack) or stretching it to the body's height (fit).
+// by moving it (stack) or stretching it to the body's height (fit). The
+// tall body says which: the short one shows whenever it does not (and is
+// made only when first shown).
 class StackOnActiveBody : public platform::Component {
 public:
     enum class Mode { Stack, Fit };
 
-    platform::Ref<platform::GameObject> shortBody;
     platform::Ref<platform::GameObject> longBody;
     float shortHeight = 0;
     float longHeight = 0;

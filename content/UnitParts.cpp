@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/UnitAnimations.h"
 #include "platform/Engine.h"
 #include "platform/Primitives.h"
 #include "platform/Renderers.h"
@@ -96,6 +97,27 @@ platform::GameObject* AddPivotBuiltWhenShown(platform::Engine& engine, const cha
     pivot->SetActive(false);  // before the builder is attached, so its Awake waits for the first show
     pivot->AddComponent<BuiltWhenShown>()->build = build;
     return pivot;
+}
+
+platform::GameObject* MakeShortBody(platform::GameObject& parent, const char* name) {
+    platform::GameObject* body =
+        AddBlock(parent.engine(), name, &parent, LookMaterial(UnitLook::Porcelain), kBlockWidth, kShortHeight);
+    body->SetActive(false);
+    return body;
+}
+
+platform::GameObject* MakeRainbowCoat(platform::GameObject& parent, const char* name, platform::GameObject* tallBody) {
+    platform::GameObject* coat = AddPiece(parent.engine(), name, &parent, SmoothRoundedBox(kBlockBevel),
+                                          LookMaterial(UnitLook::Rainbow), {});
+    auto* fit = coat->AddComponent<StackOnActiveBody>();
+    fit->mode = StackOnActiveBody::Mode::Fit;
+    fit->longBody = tallBody;
+    fit->fitWidth = kBlockWidth + 0.012f;
+    fit->shortHeight = kShortHeight + 0.008f;
+    fit->longHeight = kTallHeight + 0.008f;
+    fit->Apply();  // fitted before the frame draws it
+    coat->SetActive(false);
+    return coat;
 }
 
 platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platform::GameObject* parent,

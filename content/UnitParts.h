@@ -51,6 +51,13 @@ platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platf
 platform::MeshPiece* AddFixedBlock(platform::GameObject& object, MaterialPtr material, float size, float height,
                                    float bevel = kBlockBevel, platform::Vector3 offset = {});
 
+// The pieces a spread and a target share, each made hidden under `parent`
+// when first shown: the short body of a movable block, and the rainbow coat
+// fitted over whichever body shows (`tallBody` says which).
+platform::GameObject* MakeShortBody(platform::GameObject& parent, const char* name);
+platform::GameObject* MakeRainbowCoat(platform::GameObject& parent, const char* name,
+                                      platform::GameObject* tallBody);
+
 // Fills its object with pieces the first time the object shows (when it is
 // first active in the hierarchy), then is done: a marker most units of a
 // board never show (the anchored base of a movable block, a mirror's

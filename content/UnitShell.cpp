@@ -13,8 +13,9 @@ void AddPickColliders(platform::GameObject& root, float height) {
     }
 }
 
-platform::GameObject* BuildContactShadow(platform::Engine& engine, platform::GameObject* root) {
-    platform::GameObject* shadow = AddPiece(engine, "BlackBase", root, platform::Primitives::Plane(1.0f),
+platform::GameObject* BuildContactShadow(platform::GameObject& root, TovUnit&) {
+    // Made the first time it shows: only movable blocks show it.
+    platform::GameObject* shadow = AddPiece(root.engine(), "BlackBase", &root, platform::Primitives::Plane(1.0f),
                                             LookMaterial(UnitLook::Shadow), {-0.04f, 0.02f, 0.04f},
                                             {1.08f, 1, 1.08f});
     shadow->SetActive(false);

@@ -5,8 +5,8 @@
 // the unit model (anchored base on fixed blocks, contact shadow under
 // movable ones, the ghost frame while a block is held), and the play
 // feedback: the "Feedback" pivot above "Visual" that the hover and refusal
-// move, their floor frames, the turn ring and the turn swing (the frames and
-// the ring are made the first time they show).
+// move, their floor frames, the turn ring and the turn swing (the markers,
+// the frames and the ring are made the first time they show).
 #include "content/UnitAnimations.h"
 #include "content/UnitMaterials.h"
 #include "content/UnitFeedback.h"
@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Primitives.h"
 #include "units/TovPosAni.h"
+#include "units/TovUnit.h"
 #include "units/TovUnitAnimator.h"
 
 namespace content {
@@ -37,7 +38,7 @@ struct ShellOptions {
 };
 
 void AddPickColliders(platform::GameObject& root, float height);
-platform::GameObject* BuildContactShadow(platform::Engine& engine, platform::GameObject* root);
+platform::GameObject* BuildContactShadow(platform::GameObject& root, TovUnit& unit);
 platform::GameObject* BuildAnchoredBase(platform::Engine& engine, platform::GameObject* root);
 platform::GameObject* BuildGhostFrame(platform::Engine& engine, platform::GameObject* root);
 
@@ -56,7 +57,7 @@ UnitShell<T> BuildUnitShell(platform::Engine& engine, const char* name, ShellOpt
     AddPlayFeedback(engine, shell.root, feedback);
     AddTurnMarks(engine, shell.root, shell.visual);
 
-    shell.unit->BlackBase = BuildContactShadow(engine, shell.root);
+    shell.unit->BlackBase.MakeWhenNeeded(shell.root, BuildContactShadow);
     shell.unit->GhostForMove = BuildGhostFrame(engine, shell.root);
     if (options.anchoredBase) shell.unit->CantMoveBoxInGame = BuildAnchoredBase(engine, shell.root);
     return shell;

@@ -119,27 +119,19 @@ GameObject* BuildColorSpread(Engine& e) {
     auto shell = BuildUnitShell<TovUnitColorSpread>(e, "ColorSpread");
     TovUnitColorSpread& spread = *shell.unit;
     MaterialPtr porcelain = LookMaterial(UnitLook::Porcelain);
-    spread.ObjectColor_Short = AddBlock(e, "Body_Short", shell.visual, porcelain, kBlockWidth, kShortHeight);
+    // The short body and the rainbow coat are made when first shown.
+    spread.ObjectColor_Short.MakeWhenNeeded(shell.visual, [](GameObject& visual, TovUnit&) {
+        return MakeShortBody(visual, "Body_Short");
+    });
     spread.ObjectColor_Long = AddBlock(e, "Body_Long", shell.visual, porcelain, kBlockWidth, kTallHeight);
-
-    // The rainbow coat over whichever body is shown.
-    GameObject* rainbow = AddPiece(e, "Color_RainbowSpread", shell.visual, SmoothRoundedBox(kBlockBevel),
-                                   LookMaterial(UnitLook::Rainbow), {});
-    auto* coat = rainbow->AddComponent<StackOnActiveBody>();
-    coat->mode = StackOnActiveBody::Mode::Fit;
-    coat->fitWidth = kBlockWidth + 0.012f;
-    coat->shortHeight = kShortHeight + 0.008f;
-    coat->longHeight = kTallHeight + 0.008f;
-    rainbow->SetActive(false);
-    spread.Color_RainbowSpread = rainbow;
+    spread.Color_RainbowSpread.MakeWhenNeeded(shell.visual, [](GameObject& visual, TovUnit& unit) {
+        return MakeRainbowCoat(visual, "Color_RainbowSpread", static_cast<TovUnitColorSpread&>(unit).ObjectColor_Long.get());
+    });
 
     // A white splash ring on top: this block paints all four neighbours.
     GameObject* top = AddPivot(e, "Top", shell.visual);
-    for (auto* stack : {top->AddComponent<StackOnActiveBody>(), coat}) {
-        stack->shortBody = spread.ObjectColor_Short;
-        stack->longBody = spread.ObjectColor_Long;
-    }
-    auto* onTop = top->GetComponent<StackOnActiveBody>();
+    auto* onTop = top->AddComponent<StackOnActiveBody>();
+    onTop->longBody = spread.ObjectColor_Long;
     onTop->shortHeight = kShortHeight + 0.008f;
     onTop->longHeight = kTallHeight + 0.008f;
     MaterialPtr emblem = LookMaterial(UnitLook::Emblem);
@@ -274,11 +266,14 @@ GameObject* BuildMirror(Engine& e, GameObject* pivot) {
 GameObject* BuildReflector(Engine& e) {
     auto shell = BuildUnitShell<TovUnitReflector>(e, "Reflector", {0.72f, false});
     TovUnitReflector& reflector = *shell.unit;
-    auto disc = Primitives::Cylinder(32);
 
-    GameObject* moveBase = AddPiece(e, "ReflectorBase_Move", shell.visual, disc, LookMaterial(UnitLook::Porcelain),
-                                    {0, 0.06f, 0}, {0.8f, 0.12f, 0.8f});
-    // The two other bases are made when the mirror first shows them.
+    // The bases are made when the mirror first shows them.
+    reflector.ReflectorBase_Move.MakeWhenNeeded(shell.visual, [](GameObject& visual, TovUnit&) {
+        GameObject* base = AddPiece(visual.engine(), "ReflectorBase_Move", &visual, Primitives::Cylinder(32),
+                                    LookMaterial(UnitLook::Porcelain), {0, 0.06f, 0}, {0.8f, 0.12f, 0.8f});
+        base->SetActive(false);
+        return base;
+    });
     GameObject* rotateBase = AddPivotBuiltWhenShown(e, "ReflectorBase_Rotate", shell.visual, [](GameObject& base) {
         // The turn arrows run round the block, outside its sides.
         AddFixedPiece(base, Primitives::Cylinder(32), LookMaterial(UnitLook::Turntable), {0, 0.06f, 0},
@@ -292,8 +287,6 @@ GameObject* BuildReflector(Engine& e) {
                 AddFixedPiece(base, Primitives::Cylinder(12), LookMaterial(UnitLook::Bolt), {x, 0.125f, z},
                               {0.08f, 0.03f, 0.08f});
     });
-    moveBase->SetActive(false);
-    reflector.ReflectorBase_Move = moveBase;
     reflector.ReflectorBase_Rotate = rotateBase;
     reflector.ReflectorBase_CantMove = fixedBase;
 

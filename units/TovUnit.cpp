@@ -6,7 +6,7 @@ void TovUnit::Awake() { UnitAnimator = GetComponent<TovUnitAnimator>(); }
 
 void TovUnit::SetMovable(bool isMovable) {
     if (CantMoveBoxInGame) CantMoveBoxInGame->SetActive(!isMovable);
-    if (BlackBase) BlackBase->SetActive(isMovable);
+    BlackBase.SetShown(*this, isMovable);
 }
 
 void TovUnit::RotateToNextDirection() { UnitInfo.UnitDirection = NextDirection(UnitInfo.UnitDirection); }

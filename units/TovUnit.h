@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "units/LazyPiece.h"
 #include "units/TovPoint2D.h"
 #include "units/TovUnitInfo.h"
 
@@ -25,7 +26,7 @@ public:
     TovPoint2D PosInGrid;
     bool m_IsSelected = false;
     platform::Ref<platform::GameObject> CantMoveBoxInGame;
-    platform::Ref<platform::GameObject> BlackBase;
+    LazyPiece<platform::GameObject> BlackBase;  // the contact shadow of a movable block
     platform::Ref<platform::GameObject> GhostForMove;
     platform::Ref<TovUnitAnimator> UnitAnimator;
     std::function<void()> OnSwapCompleteCallback;

@@ -3,14 +3,14 @@
 #include "units/TovUnitMaterialManager_Texture.h"
 
 void TovUnitColorSpread::MakeUnitOutfit() {
-    if (Color_RainbowSpread) Color_RainbowSpread->SetActive(UnitInfo.UnitColor == eUnitColor::Transparent);
+    Color_RainbowSpread.SetShown(*this, UnitInfo.UnitColor == eUnitColor::Transparent);
 }
 
 void TovUnitColorSpread::SetMovable(bool isMovable) {
     TovUnit::SetMovable(isMovable);
-    if (ObjectColor_Short) ObjectColor_Short->SetActive(isMovable);
+    platform::GameObject* shortBody = ObjectColor_Short.SetShown(*this, isMovable);
     if (ObjectColor_Long) ObjectColor_Long->SetActive(!isMovable);
-    ObjectForColor = isMovable ? ObjectColor_Short : ObjectColor_Long;
+    ObjectForColor = isMovable ? shortBody : ObjectColor_Long.get();
 }
 
 void TovUnitColorSpread::SetMaterial() {
@@ -18,5 +18,5 @@ void TovUnitColorSpread::SetMaterial() {
 }
 
 void TovUnitColorSpread::SetRainbowSpreadColor(eUnitColor colorableColor) {
-    TovUnitMaterialManager_Texture::SetMainMaterialToObject(Color_RainbowSpread.get(), colorableColor);
+    TovUnitMaterialManager_Texture::SetMainMaterialToObject(Color_RainbowSpread.Get(*this), colorableColor);
 }

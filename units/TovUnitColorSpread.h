@@ -9,9 +9,9 @@
 class TovUnitColorSpread : public TovUnit {
 public:
     platform::Ref<platform::GameObject> ObjectForColor;  // the body in use
-    platform::Ref<platform::GameObject> ObjectColor_Short;
+    LazyPiece<platform::GameObject> ObjectColor_Short;  // made when the spread is first movable
     platform::Ref<platform::GameObject> ObjectColor_Long;
-    platform::Ref<platform::GameObject> Color_RainbowSpread;
+    LazyPiece<platform::GameObject> Color_RainbowSpread;  // made when first shown
 
     void MakeUnitOutfit() override;
     void SetMovable(bool isMovable) override;

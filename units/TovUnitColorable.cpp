@@ -21,7 +21,7 @@ void PlayBlockCompleteSound() {
 
 // ---------------------------------------------------------------- look
 
-platform::Ref<platform::Animator>& TovUnitColorable::FlowerFor(eUnitColor color) {
+LazyPiece<platform::Animator>& TovUnitColorable::FlowerFor(eUnitColor color) {
     switch (color) {
         case eUnitColor::Red: return AniForFlower_Red;
         case eUnitColor::Orange: return AniForFlower_Orange;
@@ -40,28 +40,27 @@ void TovUnitColorable::ChooseFlower(eUnitColor unitColor) {
     for (auto* flower : {&AniForFlower_Blue, &AniForFlower_BlueGreen, &AniForFlower_Green, &AniForFlower_Magenta,
                          &AniForFlower_Marine, &AniForFlower_Orange, &AniForFlower_Purple, &AniForFlower_Red,
                          &AniForFlower_Yellow, &AniForFlower_YellowGreen})
-        if (*flower) (*flower)->gameObject().SetActive(false);
-    AniForFlower = FlowerFor(unitColor);
-    if (AniForFlower) AniForFlower->gameObject().SetActive(true);
+        flower->SetShown(*this, false);
+    AniForFlower = FlowerFor(unitColor).SetShown(*this, true);
 }
 
 void TovUnitColorable::MakeUnitOutfit() {
     ChooseFlower(UnitInfo.UnitColor);
-    if (Color_Rainbow) Color_Rainbow->SetActive(IsRainbow());
+    Color_Rainbow.SetShown(*this, IsRainbow());
 }
 
 void TovUnitColorable::SetMovable(bool isMovable) {
     TovUnit::SetMovable(isMovable);
     m_rainbowShown = false;  // the body to paint may be the other one now
-    if (ObjectTobe_Short) ObjectTobe_Short->SetActive(isMovable);
+    platform::GameObject* shortBody = ObjectTobe_Short.SetShown(*this, isMovable);
     if (ObjectTobe_Long) ObjectTobe_Long->SetActive(!isMovable);
-    ObjectForColorToBePainted = isMovable ? ObjectTobe_Short : ObjectTobe_Long;
+    ObjectForColorToBePainted = isMovable ? shortBody : ObjectTobe_Long.get();
 }
 
 void TovUnitColorable::SetMaterial() {
     m_rainbowShown = false;  // the body and ring take the wanted colour again
     SetMainMaterialToObject(ObjectForColorToBePainted.get(), UnitInfo.UnitColor);
-    SetMainMaterialToObject(TargetForComplete.get(), UnitInfo.UnitColor);
+    ColorRing(UnitInfo.UnitColor);
     TintTreeEffect(UnitInfo.UnitColor);
 }
 
@@ -75,6 +74,18 @@ void TovUnitColorable::SetGradientMaterialToObject(platform::GameObject* target,
 
 void TovUnitColorable::SetGradientMainMaterialToObject(platform::GameObject* target, eUnitColor color) {
     TovUnitMaterialManager_Texture::SetGradientMainMaterialToObject(target, color);
+}
+
+void TovUnitColorable::ColorRing(eUnitColor color) {
+    m_ringColor = color;
+    SetMainMaterialToObject(TargetForComplete.IfMade(), color);
+}
+
+platform::GameObject* TovUnitColorable::SatisfiedRing() {
+    const bool fresh = !TargetForComplete.IsMade();
+    platform::GameObject* ring = TargetForComplete.Get(*this);
+    if (fresh && ring && m_ringColor) SetMainMaterialToObject(ring, *m_ringColor);
+    return ring;
 }
 
 void TovUnitColorable::TintTreeEffect(eUnitColor color) {
@@ -155,7 +166,7 @@ void TovUnitColorable::ShowBlend(const CellColors& cell) {
     if (!IsRainbow()) return;
     tempNowColor = cell.onCell;
     if (m_rainbowShown && m_shownRainbow == tempNowColor) return;
-    SetMainMaterialToObject(TargetForComplete.get(), tempNowColor);
+    ColorRing(tempNowColor);
     SetMainMaterialToObject(ObjectForColorToBePainted.get(), tempNowColor);
     m_shownRainbow = tempNowColor;
     m_rainbowShown = manager != nullptr;
@@ -183,7 +194,7 @@ void TovUnitColorable::SetColoredTrigger(platform::Animator& animator, bool acti
 
 void TovUnitColorable::ChangeState(bool isComplete, bool changedThisTime) {
     if (!isComplete) {
-        if (TargetForComplete) TargetForComplete->SetActive(false);
+        TargetForComplete.SetShown(*this, false);
         if (platform::Animator* colored = AniForColored.get(); colored && colored->gameObject().activeSelf())
             SetColoredTrigger(*colored, false);
         ShowFlowerOn(false);
@@ -203,7 +214,7 @@ void TovUnitColorable::ChangeState(bool isComplete, bool changedThisTime) {
     }
     if (bloomNow) PlayBlockCompleteSound();
     if (bloomNow && IsRainbow()) PlayTreeEffect();
-    if (TargetForComplete) TargetForComplete->SetActive(true);
+    if (platform::GameObject* ring = SatisfiedRing()) ring->SetActive(true);
     if (platform::Animator* colored = AniForColored.get()) SetColoredTrigger(*colored, true);
     ShowFlowerOn(true);
     if (bloomNow && !IsRainbow()) PlayTreeEffect();

@@ -2,38 +2,42 @@
 // A target block: wants one colour. After each rebuild of the colour layer
 // the grid asks it (CheckState) whether the colour on its cell satisfies it;
 // it then blooms or wilts, plays its sound and effect on the change, and
-// shows on its quadrant pieces the colour arriving from each side.
+// shows on its quadrant pieces the colour arriving from each side. The
+// pieces only some states show (the short body, the rainbow coat, the ring,
+// the flowers but the one in use) are made when first shown.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Renderers.h"
+#include "units/LazyPiece.h"
 #include "units/TovUnit.h"
 
 class TovUnitColorable : public TovUnit {
 public:
     platform::Ref<platform::GameObject> ObjectForColorToBePainted;  // short or tall body
-    platform::Ref<platform::GameObject> ObjectTobe_Short;
+    LazyPiece<platform::GameObject> ObjectTobe_Short;  // made when the target is first movable
     platform::Ref<platform::GameObject> ObjectTobe_Long;
-    platform::Ref<platform::GameObject> TargetForComplete;  // shown while satisfied
+    LazyPiece<platform::GameObject> TargetForComplete;  // shown while satisfied; see SatisfiedRing
     bool PrevCompleteState = false;
     bool ChangedThisTime = false;
-    platform::Ref<platform::GameObject> Color_Rainbow;
+    LazyPiece<platform::GameObject> Color_Rainbow;
     platform::Ref<platform::Animator> AniForColored;  // triggers "Activate", "Deactivate"
     platform::Ref<platform::Animator> AniForFlower;   // the flower in use
     // The ten flowers, each an animator on its own object (bool "On").
-    platform::Ref<platform::Animator> AniForFlower_Blue;
-    platform::Ref<platform::Animator> AniForFlower_BlueGreen;
-    platform::Ref<platform::Animator> AniForFlower_Green;
-    platform::Ref<platform::Animator> AniForFlower_Magenta;
-    platform::Ref<platform::Animator> AniForFlower_Marine;
-    platform::Ref<platform::Animator> AniForFlower_Orange;
-    platform::Ref<platform::Animator> AniForFlower_Purple;
-    platform::Ref<platform::Animator> AniForFlower_Red;
-    platform::Ref<platform::Animator> AniForFlower_Yellow;
-    platform::Ref<platform::Animator> AniForFlower_YellowGreen;
+    LazyPiece<platform::Animator> AniForFlower_Blue;
+    LazyPiece<platform::Animator> AniForFlower_BlueGreen;
+    LazyPiece<platform::Animator> AniForFlower_Green;
+    LazyPiece<platform::Animator> AniForFlower_Magenta;
+    LazyPiece<platform::Animator> AniForFlower_Marine;
+    LazyPiece<platform::Animator> AniForFlower_Orange;
+    LazyPiece<platform::Animator> AniForFlower_Purple;
+    LazyPiece<platform::Animator> AniForFlower_Red;
+    LazyPiece<platform::Animator> AniForFlower_Yellow;
+    LazyPiece<platform::Animator> AniForFlower_YellowGreen;
     platform::Ref<platform::GameObject> Blend_Top;
     platform::Ref<platform::GameObject> Blend_Left;
     platform::Ref<platform::GameObject> Blend_Right;
@@ -59,7 +63,9 @@ public:
     void SetGradientMainMaterialToObject(platform::GameObject* target, eUnitColor color);
 
     // The flower field that blooms for a colour.
-    platform::Ref<platform::Animator>& FlowerFor(eUnitColor color);
+    LazyPiece<platform::Animator>& FlowerFor(eUnitColor color);
+    // The ring, made when first asked for (hidden) in the colour it was last given.
+    platform::GameObject* SatisfiedRing();
 
 private:
     // The colours on the target's cell as the tiles show them.
@@ -95,5 +101,8 @@ private:
     std::vector<platform::ParticleEffect*> m_treeEffects;  // PlayTreeEffect's, kept for its storage
     void TintTreeEffect(eUnitColor color);
     void PlayTreeEffect();
+
+    void ColorRing(eUnitColor color);
+    std::optional<eUnitColor> m_ringColor;  // last given, for a ring made later
     bool IsRainbow() const { return UnitInfo.UnitColor == eUnitColor::Transparent; }
 };

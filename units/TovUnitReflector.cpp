@@ -5,11 +5,11 @@
 #include "platform/Engine.h"
 
 void TovUnitReflector::MakeUnitOutfit() {
-    for (auto* base : {&ReflectorBase_Move, &ReflectorBase_Rotate, &ReflectorBase_CantMove})
+    for (auto* base : {&ReflectorBase_Rotate, &ReflectorBase_CantMove})
         if (*base) (*base)->SetActive(false);
     const bool movable = UnitInfo.IsMovable;
     const bool rotatable = UnitInfo.IsRotatable;
-    if (movable && ReflectorBase_Move) ReflectorBase_Move->SetActive(true);
+    ReflectorBase_Move.SetShown(*this, movable);
     if (rotatable && ReflectorBase_Rotate) ReflectorBase_Rotate->SetActive(true);
     if (!movable && !rotatable && ReflectorBase_CantMove) ReflectorBase_CantMove->SetActive(true);
     if (ReflectorRotateObject) {

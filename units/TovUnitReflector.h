@@ -8,7 +8,7 @@
 class TovUnitReflector : public TovUnit {
 public:
     platform::Ref<platform::GameObject> ReflectorRotateObject;  // turned 90 degrees for Right
-    platform::Ref<platform::GameObject> ReflectorBase_Move;
+    LazyPiece<platform::GameObject> ReflectorBase_Move;  // made when the mirror is first movable
     platform::Ref<platform::GameObject> ReflectorBase_Rotate;
     platform::Ref<platform::GameObject> ReflectorBase_CantMove;
 

@@ -119,42 +119,56 @@ protected:
 
 using PieceCheck = std::function<void(const Materials&, TovUnit&, bool movable)>;
 
-void CheckBodies(const Materials& m, const Ref<GameObject>& shortBody, const Ref<GameObject>& tallBody, bool movable) {
-    ASSERT_TRUE(shortBody);
+// The short body is made only when the block is movable; asked for, a
+// fixed block's is made hidden.
+void CheckBodies(const Materials& m, TovUnit& unit, LazyPiece<GameObject>& shortBody, const Ref<GameObject>& tallBody,
+                 bool movable) {
     ASSERT_TRUE(tallBody);
-    EXPECT_EQ(Shown(shortBody), movable);
+    EXPECT_EQ(shortBody.IsMade(), movable) << "made when first shown";
+    EXPECT_EQ(Shown(shortBody.IfMade()), movable);
     EXPECT_EQ(Shown(tallBody), !movable);
-    EXPECT_TRUE(WearsColour(m, movable ? shortBody : tallBody, C::Red));
-    EXPECT_GT(Height(tallBody), 1.5f * Height(shortBody)) << "a fixed body is clearly taller than a movable one";
+    EXPECT_TRUE(WearsColour(m, movable ? Ref<GameObject>(shortBody.IfMade()) : tallBody, C::Red));
+    GameObject* made = shortBody.Get(unit);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(shortBody.Get(unit), made) << "kept once made";
+    EXPECT_EQ(Shown(made), movable);
+    EXPECT_GT(Height(tallBody), 1.5f * Height(made)) << "a fixed body is clearly taller than a movable one";
 }
 
 void CheckSpread(const Materials& m, TovUnit& unit, bool movable) {
     auto* spread = dynamic_cast<TovUnitColorSpread*>(&unit);
     ASSERT_NE(spread, nullptr);
-    CheckBodies(m, spread->ObjectColor_Short, spread->ObjectColor_Long, movable);
-    ASSERT_TRUE(spread->Color_RainbowSpread);
-    EXPECT_FALSE(Shown(spread->Color_RainbowSpread));
+    CheckBodies(m, *spread, spread->ObjectColor_Short, spread->ObjectColor_Long, movable);
+    EXPECT_FALSE(spread->Color_RainbowSpread.IsMade()) << "only a rainbow spread shows its coat";
     spread->SetRainbowSpreadColor(C::Orange);  // the marker carries a renderer of its own
-    EXPECT_TRUE(WearsColour(m, spread->Color_RainbowSpread, C::Orange));
+    EXPECT_TRUE(WearsColour(m, spread->Color_RainbowSpread.IfMade(), C::Orange));
+    EXPECT_FALSE(Shown(spread->Color_RainbowSpread.IfMade()));
 }
 
 void CheckTarget(const Materials& m, TovUnit& unit, bool movable) {
     auto* target = dynamic_cast<TovUnitColorable*>(&unit);
     ASSERT_NE(target, nullptr);
-    CheckBodies(m, target->ObjectTobe_Short, target->ObjectTobe_Long, movable);
-    EXPECT_TRUE(WearsColour(m, target->TargetForComplete, C::Red));
-    EXPECT_FALSE(Shown(target->TargetForComplete));
-    ASSERT_TRUE(target->Color_Rainbow);
-    EXPECT_FALSE(Shown(target->Color_Rainbow));
-    ASSERT_TRUE(target->AniForColored);
-    EXPECT_TRUE(target->AniForColored->gameObject().activeSelf());
+    CheckBodies(m, *target, target->ObjectTobe_Short, target->ObjectTobe_Long, movable);
+    // The ring and the rainbow coat are made when first shown; asked for,
+    // they come hidden, the ring in the wanted colour.
+    EXPECT_FALSE(target->TargetForComplete.IsMade());
+    EXPECT_FALSE(target->Color_Rainbow.IsMade());
+    EXPECT_TRUE(WearsColour(m, target->SatisfiedRing(), C::Red));
+    EXPECT_FALSE(Shown(target->SatisfiedRing()));
     ASSERT_TRUE(target->TreeEffect);
     EXPECT_FALSE(Shown(&target->TreeEffect->gameObject()));
+    ASSERT_NE(target->Color_Rainbow.Get(*target), nullptr);
+    EXPECT_FALSE(Shown(target->Color_Rainbow.IfMade()));
+    ASSERT_TRUE(target->AniForColored);
+    EXPECT_TRUE(target->AniForColored->gameObject().activeSelf());
 
-    // Ten flowers, each an animator on an object of its own; the Red one is chosen.
+    // Ten flowers, each an animator on an object of its own; the Red one is
+    // chosen, and the only one made until another is asked for.
     std::set<const GameObject*> flowerObjects;
+    for (C color : content::kFlowerColors)
+        EXPECT_EQ(target->FlowerFor(color).IsMade(), color == C::Red) << UnitColorName(color);
     for (C color : content::kFlowerColors) {
-        Ref<platform::Animator>& flower = target->FlowerFor(color);
+        platform::Animator* flower = target->FlowerFor(color).Get(*target);
         ASSERT_TRUE(flower) << UnitColorName(color);
         flowerObjects.insert(&flower->gameObject());
         EXPECT_EQ(flower->gameObject().activeSelf(), color == C::Red) << UnitColorName(color);
@@ -224,13 +238,14 @@ void CheckReflector(const Materials&, TovUnit& unit, bool movable) {
     auto* reflector = dynamic_cast<TovUnitReflector*>(&unit);
     ASSERT_NE(reflector, nullptr);
     ASSERT_TRUE(reflector->ReflectorRotateObject);
-    ASSERT_TRUE(reflector->ReflectorBase_Move);
+    EXPECT_EQ(reflector->ReflectorBase_Move.IsMade(), movable) << "made when first shown";
+    ASSERT_TRUE(reflector->ReflectorBase_Move.Get(*reflector));
     ASSERT_TRUE(reflector->ReflectorBase_Rotate);
     ASSERT_TRUE(reflector->ReflectorBase_CantMove);
-    std::set<const GameObject*> bases{reflector->ReflectorBase_Move.get(), reflector->ReflectorBase_Rotate.get(),
+    std::set<const GameObject*> bases{reflector->ReflectorBase_Move.IfMade(), reflector->ReflectorBase_Rotate.get(),
                                       reflector->ReflectorBase_CantMove.get()};
     EXPECT_EQ(bases.size(), 3u);
-    EXPECT_EQ(Shown(reflector->ReflectorBase_Move), movable);
+    EXPECT_EQ(Shown(reflector->ReflectorBase_Move.IfMade()), movable);
     EXPECT_FALSE(Shown(reflector->ReflectorBase_Rotate));
     EXPECT_EQ(Shown(reflector->ReflectorBase_CantMove), !movable);
     // A base is made the first time it shows.
@@ -303,8 +318,8 @@ TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
                 EXPECT_EQ(unit->CantMoveBoxInGame->GetComponent<platform::MeshPiece>() == nullptr, movable)
                     << "made only where it shows";
             }
-            ASSERT_TRUE(unit->BlackBase);
-            EXPECT_EQ(Shown(unit->BlackBase), movable);
+            EXPECT_EQ(unit->BlackBase.IsMade(), movable) << "the contact shadow is made where it shows";
+            EXPECT_EQ(Shown(unit->BlackBase.IfMade()), movable);
             ASSERT_TRUE(unit->GhostForMove);
             EXPECT_FALSE(Shown(unit->GhostForMove));
             EXPECT_EQ(unit->GhostForMove->GetComponent<platform::MeshRenderer>(), nullptr) << "made when first shown";
@@ -420,9 +435,10 @@ TEST_F(UnitLooks, ATargetBloomsWhenItsColourArrivesAndWiltsWhenItGoes) {
     Rebuild();
     host.Step();
     ASSERT_TRUE(target->AniForFlower);
-    const FlowerLook red = LookOf(*target->AniForFlower_Red);
-    EXPECT_EQ(target->AniForFlower.get(), target->AniForFlower_Red.get());
-    EXPECT_TRUE(Shown(target->TargetForComplete));
+    ASSERT_TRUE(target->AniForFlower_Red.IsMade());
+    const FlowerLook red = LookOf(*target->AniForFlower_Red.IfMade());
+    EXPECT_EQ(target->AniForFlower.get(), target->AniForFlower_Red.IfMade());
+    EXPECT_TRUE(Shown(target->TargetForComplete.IfMade()));
     ASSERT_TRUE(Shown(&target->TreeEffect->gameObject()));
     EXPECT_FALSE(target->TreeEffect->particles().empty()) << "the bloom burst plays";
     std::vector<platform::ParticleEffect*> burst;
@@ -457,7 +473,14 @@ TEST_F(UnitLooks, ATargetBloomsWhenItsColourArrivesAndWiltsWhenItGoes) {
     host.RunFor(1.0);
     EXPECT_EQ(core.points, line.points) << "the core follows the shorter ray";
     EXPECT_FALSE(red.bloom->activeSelf());
-    EXPECT_FALSE(Shown(target->TargetForComplete));
+    GameObject* ring = target->TargetForComplete.IfMade();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(Shown(ring));
+    source->RotateToNextDirection();  // back to the target: the same ring shows again
+    for (int turn = 0; turn < 2; ++turn) source->RotateToNextDirection();
+    Rebuild();
+    EXPECT_EQ(target->TargetForComplete.IfMade(), ring) << "kept once made";
+    EXPECT_TRUE(Shown(ring));
 }
 
 // ---------------------------------------------------------------- built meshes

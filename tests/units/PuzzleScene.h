@@ -4,6 +4,7 @@
 // templates; and helpers that describe units. No test framework needed.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "content/Board.h"
 #include "content/BoardTemplates.h"
@@ -15,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Renderers.h"
 #include "ui/TovSoundPlayer.h"
+#include "units/LazyPiece.h"
 #include "units/TovGrowSpread.h"
 #include "units/TovPosAni.h"
 #include "units/TovUnitAnimator.h"
@@ -65,6 +67,14 @@ inline TovUnitInfo Sprout(eUnitColor color, int stage, bool vertical) {
 inline std::shared_ptr<platform::Material> MaterialOf(const platform::Ref<platform::GameObject>& piece) {
     auto* renderer = piece ? piece->GetComponent<platform::MeshRenderer>() : nullptr;
     return renderer ? renderer->sharedMaterial : nullptr;
+}
+
+// A piece made when first shown: made and shown now.
+template <class T>
+bool Shows(const LazyPiece<T>& piece) {
+    const T* made = piece.IfMade();
+    if constexpr (std::is_base_of_v<platform::GameObject, T>) return made && made->activeSelf();
+    else return made && made->gameObject().activeSelf();
 }
 
 struct PuzzleScene {

@@ -28,19 +28,20 @@ std::array<bool, 4> ShownArrows(const TovUnitColorRay& ray) {
 TEST_F(SourceUnits, SpreadsPickTheirBodyByMovabilityAndShowTheRainbowMarker) {
     auto* fixed = Make<TovUnitColorSpread>(Spread(C::Blue));
     EXPECT_EQ(fixed->ObjectForColor, fixed->ObjectColor_Long.get());
-    EXPECT_FALSE(fixed->ObjectColor_Short->activeSelf());
+    EXPECT_FALSE(fixed->ObjectColor_Short.IsMade()) << "a fixed spread never shows its short body";
     EXPECT_TRUE(fixed->CantMoveBoxInGame->activeSelf());
     EXPECT_EQ(MaterialOf(fixed->ObjectColor_Long), materials->GetMaterial(C::Blue));
-    EXPECT_FALSE(fixed->Color_RainbowSpread->activeSelf());
+    EXPECT_FALSE(fixed->Color_RainbowSpread.IsMade()) << "nor its rainbow coat";
+    EXPECT_FALSE(fixed->BlackBase.IsMade()) << "nor a contact shadow";
 
     TovUnitInfo movableRainbow = Info(eUnitType::ColorSpread, C::Transparent, D::None, true);
     auto* rainbow = Make<TovUnitColorSpread>(movableRainbow);
-    EXPECT_EQ(rainbow->ObjectForColor, rainbow->ObjectColor_Short.get());
+    EXPECT_EQ(rainbow->ObjectForColor, rainbow->ObjectColor_Short.IfMade());
     EXPECT_FALSE(rainbow->ObjectColor_Long->activeSelf());
-    EXPECT_TRUE(rainbow->BlackBase->activeSelf());
-    EXPECT_TRUE(rainbow->Color_RainbowSpread->activeSelf());
+    EXPECT_TRUE(Shows(rainbow->BlackBase));
+    EXPECT_TRUE(Shows(rainbow->Color_RainbowSpread));
     rainbow->SetRainbowSpreadColor(C::Orange);
-    EXPECT_EQ(MaterialOf(rainbow->Color_RainbowSpread), materials->GetMaterial(C::Orange));
+    EXPECT_EQ(MaterialOf(rainbow->Color_RainbowSpread.IfMade()), materials->GetMaterial(C::Orange));
 }
 
 TEST_F(SourceUnits, ColourChangerCyclesFourColoursAndIgnoresOthers) {
@@ -106,7 +107,7 @@ TEST_F(SourceUnits, ReflectorsFlipBetweenTheTwoDiagonalsOnly) {
     auto* mirror = Make<TovUnitReflector>(Info(eUnitType::Reflector, C::None, D::Left, false, true));
     EXPECT_EQ(yaw(mirror), platform::Quaternion::Euler(0, 0, 0));
     EXPECT_TRUE(mirror->ReflectorBase_Rotate->activeSelf());
-    EXPECT_FALSE(mirror->ReflectorBase_Move->activeSelf());
+    EXPECT_FALSE(mirror->ReflectorBase_Move.IsMade()) << "a mirror that cannot move never shows its disc";
     EXPECT_FALSE(mirror->ReflectorBase_CantMove->activeSelf());
     mirror->RotateToNextDirection();
     EXPECT_EQ(mirror->UnitInfo.UnitDirection, D::Right);

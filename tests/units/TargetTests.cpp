@@ -21,7 +21,7 @@ protected:
         return target->CheckState(*grid);
     }
     bool Blooming(TovUnitColorable* target) const {
-        return target->TargetForComplete->activeSelf() && target->AniForFlower &&
+        return Shows(target->TargetForComplete) && target->AniForFlower &&
                target->AniForFlower->GetBool("On");
     }
 };
@@ -49,7 +49,7 @@ TEST_F(Targets, SatisfactionByWantedColourAndCellColour) {
 TEST_F(Targets, EachColourBloomsInItsFlower) {
     struct Case {
         C color;
-        platform::Ref<platform::Animator> TovUnitColorable::*flower;
+        LazyPiece<platform::Animator> TovUnitColorable::*flower;
     } cases[] = {
         {C::Red, &TovUnitColorable::AniForFlower_Red},       {C::Orange, &TovUnitColorable::AniForFlower_Orange},
         {C::Yellow, &TovUnitColorable::AniForFlower_Yellow}, {C::Lime, &TovUnitColorable::AniForFlower_YellowGreen},
@@ -61,15 +61,19 @@ TEST_F(Targets, EachColourBloomsInItsFlower) {
     };
     for (const auto& c : cases) {
         TovUnitColorable* target = PlaceTarget(c.color);
-        EXPECT_EQ(target->AniForFlower, (target->*c.flower).get()) << UnitColorName(c.color);
-        int shown = 0;
+        EXPECT_EQ(target->AniForFlower, (target->*c.flower).IfMade()) << UnitColorName(c.color);
+        int shown = 0, made = 0;
         for (auto* f : {&target->AniForFlower_Blue, &target->AniForFlower_BlueGreen, &target->AniForFlower_Green,
                         &target->AniForFlower_Magenta, &target->AniForFlower_Marine, &target->AniForFlower_Orange,
                         &target->AniForFlower_Purple, &target->AniForFlower_Red, &target->AniForFlower_Yellow,
                         &target->AniForFlower_YellowGreen})
-            shown += (*f)->gameObject().activeSelf();
+            if (platform::Animator* flower = f->IfMade()) {
+                ++made;
+                shown += flower->gameObject().activeSelf();
+            }
         EXPECT_EQ(shown, 1);
-        EXPECT_FALSE(target->Color_Rainbow->activeSelf());
+        EXPECT_EQ(made, 1) << "only the flower in use is made";
+        EXPECT_FALSE(Shows(target->Color_Rainbow));
         factory->RemoveUnit(target);
     }
 }
@@ -100,11 +104,11 @@ TEST_F(Targets, ANormalTargetSoundsAndBloomsOnlyWhenItBecomesSatisfied) {
 
 TEST_F(Targets, ARainbowTargetReBloomsWheneverTheSatisfyingColourChanges) {
     TovUnitColorable* rainbow = PlaceTarget(C::Transparent);
-    EXPECT_TRUE(rainbow->Color_Rainbow->activeSelf());
+    EXPECT_TRUE(Shows(rainbow->Color_Rainbow));
     const struct Step {
         C onCell;
         bool satisfied;
-        platform::Ref<platform::Animator> TovUnitColorable::*flower;  // null: unchanged
+        LazyPiece<platform::Animator> TovUnitColorable::*flower;  // null: unchanged
         int soundsSoFar;
         C prev;
     } steps[] = {
@@ -118,7 +122,7 @@ TEST_F(Targets, ARainbowTargetReBloomsWheneverTheSatisfyingColourChanges) {
     for (const auto& step : steps) {
         EXPECT_EQ(CheckWith(rainbow, step.onCell), step.satisfied) << UnitColorName(step.onCell);
         if (step.flower) {
-            EXPECT_EQ(rainbow->AniForFlower, (rainbow->*step.flower).get()) << UnitColorName(step.onCell);
+            EXPECT_EQ(rainbow->AniForFlower, (rainbow->*step.flower).IfMade()) << UnitColorName(step.onCell);
         }
         EXPECT_EQ(BlockCompleteSounds(), step.soundsSoFar) << UnitColorName(step.onCell);
         EXPECT_EQ(rainbow->prevNowColor, step.prev);
@@ -126,7 +130,7 @@ TEST_F(Targets, ARainbowTargetReBloomsWheneverTheSatisfyingColourChanges) {
     }
     // The bodies show the colour that arrived.
     EXPECT_EQ(MaterialOf(rainbow->ObjectForColorToBePainted), materials->GetMaterial(C::Red));
-    EXPECT_EQ(MaterialOf(rainbow->TargetForComplete), materials->GetMaterial(C::Red));
+    EXPECT_EQ(MaterialOf(rainbow->TargetForComplete.IfMade()), materials->GetMaterial(C::Red));
 }
 
 TEST_F(Targets, QuadrantsShowWhatEntersFromEachSideAndTheCentreTheMixture) {
@@ -148,9 +152,10 @@ TEST_F(Targets, BodyFollowsMovabilityAndTakesTheWantedColour) {
     TovUnitColorable* fixed = PlaceTarget(C::Purple, 1, 1);
     EXPECT_EQ(fixed->ObjectForColorToBePainted, fixed->ObjectTobe_Long.get());
     EXPECT_EQ(MaterialOf(fixed->ObjectTobe_Long), materials->GetMaterial(C::Purple));
-    EXPECT_EQ(MaterialOf(fixed->TargetForComplete), materials->GetMaterial(C::Purple));
+    EXPECT_FALSE(fixed->ObjectTobe_Short.IsMade()) << "a fixed target never shows its short body";
+    EXPECT_EQ(MaterialOf(fixed->SatisfiedRing()), materials->GetMaterial(C::Purple)) << "made in the wanted colour";
     auto* movable = CreateAs<TovUnitColorable>(2, 2, Info(eUnitType::Colorable, C::Purple, D::None, true));
-    EXPECT_EQ(movable->ObjectForColorToBePainted, movable->ObjectTobe_Short.get());
+    EXPECT_EQ(movable->ObjectForColorToBePainted, movable->ObjectTobe_Short.IfMade());
     EXPECT_FALSE(movable->ObjectTobe_Long->activeSelf());
 }
 
@@ -158,13 +163,13 @@ TEST_F(Targets, BodyFollowsMovabilityAndTakesTheWantedColour) {
 // first time it blooms and kept through its wilts and blooms after.
 TEST_F(Targets, AFlowerIsMadeOnItsFirstBloomAndKeptAfterwards) {
     TovUnitColorable* target = PlaceTarget(C::Red);
-    auto bloomOf = [](const platform::Ref<platform::Animator>& flower) {
+    auto bloomOf = [](platform::Animator* flower) {
         return flower ? flower->GetComponent<content::FlowerBloom>() : nullptr;
     };
     auto madeFlowers = [&] {
         int made = 0;
         for (C color : content::kFlowerColors) {
-            content::FlowerBloom* bloom = bloomOf(target->FlowerFor(color));
+            content::FlowerBloom* bloom = bloomOf(target->FlowerFor(color).Get(*target));
             EXPECT_NE(bloom, nullptr) << UnitColorName(color);
             if (bloom && bloom->head) ++made;
             if (bloom && !bloom->head) {
@@ -175,7 +180,7 @@ TEST_F(Targets, AFlowerIsMadeOnItsFirstBloomAndKeptAfterwards) {
     };
     host.Step();
     for (C color : content::kFlowerColors) {
-        content::FlowerBloom* bloom = bloomOf(target->FlowerFor(color));
+        content::FlowerBloom* bloom = bloomOf(target->FlowerFor(color).Get(*target));
         ASSERT_NE(bloom, nullptr) << UnitColorName(color);
         EXPECT_FALSE(bloom->bloom) << UnitColorName(color) << ": not even the bloom is made while waiting";
     }
@@ -183,7 +188,7 @@ TEST_F(Targets, AFlowerIsMadeOnItsFirstBloomAndKeptAfterwards) {
 
     CheckWith(target, C::Red);
     host.Step();
-    content::FlowerBloom* red = bloomOf(target->AniForFlower_Red);
+    content::FlowerBloom* red = bloomOf(target->AniForFlower_Red.IfMade());
     ASSERT_TRUE(red && red->head);
     EXPECT_EQ(madeFlowers(), 1);
     std::vector<platform::MeshRenderer*> pieces;

@@ -2,6 +2,7 @@
 
 #include "platform/Animator.h"
 #include "platform/headless/HeadlessHost.h"
+#include "units/LazyPiece.h"
 #include "units/TovPosAni.h"
 #include "units/TovUnit.h"
 #include "units/TovUnitAnimator.h"
@@ -21,7 +22,11 @@ TovUnit* MakeUnit(platform::Engine& engine, Vector3 place, bool withGhost = fals
     if (withGhost) {
         unit->GhostForMove = engine.CreateObject("Ghost", object);
         unit->CantMoveBoxInGame = engine.CreateObject("CantMove", object);
-        unit->BlackBase = engine.CreateObject("Base", object);
+        unit->BlackBase.MakeWhenNeeded(object, [](platform::GameObject& parent, TovUnit&) {
+            platform::GameObject* base = parent.engine().CreateObject("Base", &parent);
+            base->SetActive(false);
+            return base;
+        });
     }
     engine.EndBatch();
     return unit;
@@ -121,10 +126,16 @@ TEST(UnitModel, MarkersFollowTheMovableStateAndGhostsShowOnlyOnMovableBlocks) {
     TovUnit* unit = MakeUnit(host.engine(), {}, true);
     unit->SetMovable(false);
     EXPECT_TRUE(unit->CantMoveBoxInGame->activeSelf());
-    EXPECT_FALSE(unit->BlackBase->activeSelf());
+    EXPECT_FALSE(unit->BlackBase.IsMade()) << "hiding an unmade marker makes nothing";
     unit->SetMovable(true);
     EXPECT_FALSE(unit->CantMoveBoxInGame->activeSelf());
-    EXPECT_TRUE(unit->BlackBase->activeSelf());
+    ASSERT_TRUE(unit->BlackBase.IsMade());
+    EXPECT_TRUE(unit->BlackBase.IfMade()->activeSelf());
+    const platform::GameObject* base = unit->BlackBase.IfMade();
+    unit->SetMovable(false);
+    EXPECT_FALSE(base->activeSelf());
+    unit->SetMovable(true);
+    EXPECT_EQ(unit->BlackBase.IfMade(), base) << "kept once made";
     EXPECT_FALSE(unit->UnitInfo.IsMovable);  // the look only
     unit->ShowGhost(true);
     EXPECT_FALSE(unit->GhostForMove->activeSelf());
@@ -133,6 +144,69 @@ TEST(UnitModel, MarkersFollowTheMovableStateAndGhostsShowOnlyOnMovableBlocks) {
     EXPECT_TRUE(unit->GhostForMove->activeSelf());
     unit->ShowGhost(false);
     EXPECT_FALSE(unit->GhostForMove->activeSelf());
+}
+
+// A piece made on first need: asking to hide it makes nothing, the first
+// ask to show (or to have it) makes it once, under its parent, and the same
+// piece serves every ask after; once its parent is gone nothing is made.
+TEST(UnitModel, ALazyPieceIsMadeOnFirstNeedThenKept) {
+    platform::HeadlessHost host;
+    static int made;
+    made = 0;
+    auto maker = [](platform::GameObject& parent, TovUnit&) {
+        ++made;
+        platform::GameObject* piece = parent.engine().CreateObject("Piece", &parent);
+        piece->SetActive(false);
+        return piece;
+    };
+    enum class Ask { Hide, Show, Get };
+    const struct Case {
+        const char* name;
+        Ask first;
+        bool madeByFirst, shownAfterFirst;
+    } cases[] = {
+        {"hidden first", Ask::Hide, false, false},
+        {"shown first", Ask::Show, true, true},
+        {"asked for first", Ask::Get, true, false},
+    };
+    auto ask = [](LazyPiece<platform::GameObject>& piece, TovUnit& owner, Ask what) {
+        switch (what) {
+            case Ask::Hide: return piece.SetShown(owner, false);
+            case Ask::Show: return piece.SetShown(owner, true);
+            case Ask::Get: return piece.Get(owner);
+        }
+        return static_cast<platform::GameObject*>(nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        made = 0;
+        TovUnit* unit = MakeUnit(host.engine(), {});
+        platform::GameObject* parent = host.engine().CreateObject("Parent", &unit->gameObject());
+        LazyPiece<platform::GameObject> piece;
+        piece.MakeWhenNeeded(parent, maker);
+        EXPECT_FALSE(piece.IsMade());
+        ask(piece, *unit, c.first);
+        EXPECT_EQ(piece.IsMade(), c.madeByFirst);
+        EXPECT_EQ(piece.IfMade() && piece.IfMade()->activeSelf(), c.shownAfterFirst);
+        platform::GameObject* shown = piece.SetShown(*unit, true);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->parent(), parent);
+        EXPECT_TRUE(shown->activeSelf());
+        for (Ask again : {Ask::Hide, Ask::Get, Ask::Show, Ask::Hide}) EXPECT_EQ(ask(piece, *unit, again), shown);
+        EXPECT_FALSE(shown->activeSelf());
+        EXPECT_EQ(made, 1) << "made once, then kept";
+        host.engine().Destroy(&unit->gameObject());
+    }
+    // A piece whose parent is gone before it was needed is never made.
+    TovUnit* owner = MakeUnit(host.engine(), {});
+    platform::GameObject* parent = host.engine().CreateObject("Parent", &owner->gameObject());
+    LazyPiece<platform::GameObject> orphan;
+    orphan.MakeWhenNeeded(parent, maker);
+    host.engine().Destroy(parent);
+    host.Step();
+    made = 0;
+    EXPECT_EQ(orphan.SetShown(*owner, true), nullptr);
+    EXPECT_EQ(made, 0);
 }
 
 TEST(UnitModel, SelectionFiresTheSelectAndUnselectTriggers) {
