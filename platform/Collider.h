@@ -4,15 +4,32 @@
 // To add a shape: derive from Collider and implement Raycast.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace platform {
 
+// A layer's name. Layers are a handful and colliders thousands, so each
+// name is kept once for the program and a collider holds a pointer to it:
+// making and dropping a board's colliders takes no memory for their names.
+class LayerName {
+public:
+    LayerName() : LayerName(std::string_view("Default")) {}
+    explicit LayerName(std::string_view name);
+    LayerName& operator=(std::string_view name) { return *this = LayerName(name); }
+    const std::string& str() const { return *m_name; }
+    friend bool operator==(const LayerName& a, const LayerName& b) { return a.m_name == b.m_name; }
+    friend bool operator==(const LayerName& a, std::string_view b) { return *a.m_name == b; }
+
+private:
+    const std::string* m_name;
+};
+
 class Collider : public Component {
 public:
-    std::string layer = "Default";
+    LayerName layer;
     // Distance along the ray to the surface, in world units, or nothing.
     virtual std::optional<float> Raycast(const Ray& worldRay) const = 0;
 };

@@ -336,6 +336,21 @@ TEST(EnginePhysics, RayCastHitsTheNearestColliderOfTheNamedLayerOnly) {
     EXPECT_FALSE(Physics::Raycast(engine, ray, 100, "PickingPlane"));
 }
 
+// A layer is its name, however the name was spelled out: made at run time,
+// from a literal, or by default.
+TEST(EnginePhysics, ALayerIsTheSameLayerWhereverItsNameComesFrom) {
+    const std::string madeAtRunTime = std::string("Selectable") + "Object";
+    LayerName a(madeAtRunTime), b(std::string_view("SelectableObject")), other(std::string_view("Selectable"));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(&a.str(), &b.str()) << "kept once";
+    EXPECT_NE(a, other);
+    EXPECT_EQ(a, "SelectableObject");
+    EXPECT_NE(a, "selectableobject");
+    EXPECT_EQ(LayerName(), "Default");
+    other = madeAtRunTime;
+    EXPECT_EQ(other, a);
+}
+
 TEST(EngineLifecycle, EachKindIsCalledForTheHooksItOverridesInCreationOrder) {
     EXPECT_EQ(HooksOverriddenBy<Plain>(), 0);
     EXPECT_EQ(HooksOverriddenBy<Updating>(), kHookUpdate);
