@@ -117,7 +117,7 @@ void Engine::DestroyTree(GameObject& object, bool withParent) {
     // The parent's handle to this object reads empty from now on; the
     // parent's list and the object list drop their dead entries once, at
     // the end of the frame, so destroying many siblings stays linear.
-    if (GameObject* parent = object.m_parent.unchecked(); parent && parent->IsAlive() && !withParent)
+    if (GameObject* parent = object.parent(); parent && !withParent)
         m_parentsWithDeadChildren.emplace_back(parent);
     object.MarkDestroyed();
     ++m_deadObjectsInList;

@@ -59,7 +59,7 @@ void GameObject::SetParent(GameObject* newParent) {
     const bool wasActive = activeInHierarchy();
     if (GameObject* old = parent())
         std::erase_if(old->m_children, [this](const Ref<GameObject>& c) { return c.get() == this || !c; });
-    m_parent = Ref<GameObject>(newParent);
+    m_parent = newParent;
     if (newParent) newParent->m_children.emplace_back(this);
     if (wasActive != activeInHierarchy()) m_engine.OnActivationChanged(*this);
 }

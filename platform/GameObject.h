@@ -47,7 +47,7 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
-    GameObject* parent() const { return m_parent.get(); }
+    GameObject* parent() const { return m_parent && m_parent->IsAlive() ? m_parent : nullptr; }
     // Re-parents keeping the local transform (as a freshly built template expects).
     void SetParent(GameObject* newParent);
     const SceneVector<Ref<GameObject>>& children() const { return m_children; }
@@ -110,7 +110,9 @@ private:
     Transform m_transform;
     bool m_activeSelf = true;
     bool m_keepAcrossScenes = false;
-    Ref<GameObject> m_parent;
+    // Not a handle: an object's children die with it, in the same call, and
+    // the memory of both stays until the frame's end frees them together.
+    GameObject* m_parent = nullptr;
     SceneVector<Ref<GameObject>> m_children;
     SceneVector<std::unique_ptr<Component>> m_components;
     // GetComponent's last answer: the type asked for, the component, and it as that type.
