@@ -228,8 +228,8 @@ void ColorSymbolMark::Apply() {
     eUnitColor color = colorOf ? colorOf() : eUnitColor::None;
     if (shownWith && !(shownWith->enabled() && shownWith->gameObject().activeInHierarchy())) color = eUnitColor::None;
     std::optional<Vector3> place;
-    if (color != eUnitColor::None && placeAt) {
-        place = placeAt();
+    if (color != eUnitColor::None && m_followsLine) {
+        if (m_line) place = RayEndSymbolPlace(m_line->points);
         if (!place) color = eUnitColor::None;
     }
     MaterialPtr material = ColorSymbolMaterial(color);
@@ -240,6 +240,11 @@ void ColorSymbolMark::Apply() {
     if (m_renderer->sharedMaterial != material) m_renderer->SetSharedMaterial(material);
     if (place) m_renderer->transform().SetPosition(*place);
     FaceTheCamera();
+}
+
+void ColorSymbolMark::FollowLineEnd(platform::LineRenderer* line) {
+    m_line = platform::Ref<platform::LineRenderer>(line);
+    m_followsLine = true;
 }
 
 void ColorSymbolMark::Hide() {

@@ -14,7 +14,6 @@
 //
 // To give a new colour a symbol: add its marks to SymbolMarksOf (the symbol
 // table test checks that no two colours share one).
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -80,9 +79,10 @@ public:
     // The symbol hides whenever this renderer is not drawn (a tile the
     // colour layer hides shows no symbol either).
     platform::Ref<platform::MeshRenderer> shownWith;
-    // Where the symbol stands, in the world, for one that follows something
-    // (a ray's end); empty keeps it at `localPosition` on its object.
-    std::function<std::optional<platform::Vector3>()> placeAt;
+    // A symbol that follows a ray stands a little short of the line's end
+    // (RayEndSymbolPlace) and shows nothing while the line is not drawn or
+    // is gone; any other stays at `localPosition` on its object.
+    void FollowLineEnd(platform::LineRenderer* line);
     platform::Vector3 localPosition;  // on the object the mark sits on
     float size = 0.5f;  // across, in world units (one cell is 1)
 
@@ -98,6 +98,8 @@ private:
     void MakeSymbolObject();
     void FaceTheCamera();
     platform::Ref<platform::MeshRenderer> m_renderer;
+    platform::Ref<platform::LineRenderer> m_line;
+    bool m_followsLine = false;
     eUnitColor m_shown = eUnitColor::None;
 };
 

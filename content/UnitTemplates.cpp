@@ -88,10 +88,7 @@ void AddRayLines(Engine& e, TovUnitColorRay& source, GameObject* root) {
         ColorSymbolMark* symbol = AddColorSymbol(e, object, {}, 0.42f, {ray, [](const platform::Component& of, int) {
                                                      return static_cast<const TovColorRay&>(of).RayColor;
                                                  }});
-        symbol->placeAt = [line = platform::Ref<platform::LineRenderer>(line)]() -> std::optional<Vector3> {
-            if (!line) return std::nullopt;
-            return RayEndSymbolPlace(line->points);
-        };
+        symbol->FollowLineEnd(line);
 
         source.Rays[static_cast<size_t>(k)] = ray;
         scroller->LinesForAni.emplace_back(line);
