@@ -35,7 +35,7 @@ inline constexpr bool kPooled = true;
 #endif
 
 inline constexpr std::size_t kGranule = 16;          // every block is a multiple of this, so aligned like new
-inline constexpr std::size_t kLargestPooled = 1024;  // bigger blocks come from the general heap
+inline constexpr std::size_t kLargestPooled = 2048;  // bigger blocks come from the general heap (a target is 1 KiB)
 inline constexpr std::size_t kClasses = kLargestPooled / kGranule + 1;
 
 struct FreeBlock {
