@@ -41,10 +41,10 @@ float EaseOutCubic(float t) {
 
 // ---------------------------------------------------------------- UnitMotion
 
-void UnitMotion::Awake() { animator = OwnAnimatorIfEmpty(animator, *this); }
+void UnitMotion::Awake(const platform::Component& unit) { animator = OwnAnimatorIfEmpty(animator, unit); }
 
-void UnitMotion::Update() {
-    const float dt = FrameSeconds(*this);
+void UnitMotion::Update(const platform::Component& unit) {
+    const float dt = FrameSeconds(unit);
     if (animator) {
         if (animator->ConsumeTrigger("Select")) m_selected = true;
         if (animator->ConsumeTrigger("Unselect")) m_selected = false;
@@ -68,7 +68,7 @@ void UnitMotion::Update() {
     if (m_hop >= 0) {
         m_hop += dt;
         // The arc follows the slide itself, so it ends exactly where the slide does.
-        const TovPosAni* slide = GetComponent<TovPosAni>();
+        const TovPosAni* slide = unit.GetComponent<TovPosAni>();
         const bool sliding = slide && slide->MovingState == TovPosAni::eMovingState::Moving;
         const float t = slide ? (sliding ? platform::Clamp01(slide->PosBlendRatio) : 1.f)
                               : std::min(m_hop / kHopSeconds, 1.f);

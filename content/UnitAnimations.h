@@ -27,8 +27,9 @@ namespace content {
 // an arc over or under the partner that follows the slide's progress
 // (swap_arc::Offset; "SwapOver" says which), a stretch in the air while the
 // unit slides ("Swap") and a squash on landing ("SwapCancel"). Drives
-// `visual`, the child holding the unit's looks.
-class UnitMotion : public platform::Component {
+// `visual`, the child holding the unit's looks. One of the jobs of the
+// block's UnitFeedback, which passes it the unit's root component.
+class UnitMotion {
 public:
     static constexpr float kHoverHeight = 0.16f;
     static constexpr float kHopSeconds = 0.3f;  // the length of the swap slide
@@ -37,8 +38,8 @@ public:
     platform::Ref<platform::Animator> animator;  // the unit's own, when left empty
     platform::Ref<platform::GameObject> visual;
 
-    void Awake() override;
-    void Update() override;
+    void Awake(const platform::Component& unit);
+    void Update(const platform::Component& unit);
 
     bool isHovering() const { return m_selected; }
     bool passesOver() const { return m_over; }

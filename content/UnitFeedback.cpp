@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Primitives.h"
 #include "platform/Renderers.h"
+#include "units/TovUnit.h"
 
 namespace content {
 namespace {
@@ -85,36 +86,59 @@ float FrameSeconds(const platform::Component& c) { return static_cast<float>(c.e
 
 // ---------------------------------------------------------------- HoverGlow
 
-void HoverGlow::Awake() { animator = OwnIfEmpty(animator, *this); }
+void HoverGlow::Awake(const platform::Component& unit) { animator = OwnIfEmpty(animator, unit); }
 
-void HoverGlow::Update() {
+void HoverGlow::Update(const platform::Component& unit) {
     const float goal = animator && animator->GetBool("Hover") ? 1.f : 0.f;
     if (m_amount == goal) return;  // at rest: nothing changes, nothing is redrawn
-    const float step = FrameSeconds(*this) / kSeconds;
+    const float step = FrameSeconds(unit) / kSeconds;
     m_amount = goal > m_amount ? std::min(goal, m_amount + step) : std::max(goal, m_amount - step);
-    Apply();
+    Apply(unit);
 }
 
-void HoverGlow::Apply() {
-    ShowFrame(gameObject(), frame, makeFrame, HoverFrameMaterial(), EaseOutCubic(m_amount));
+void HoverGlow::Apply(const platform::Component& unit) {
+    ShowFrame(unit.gameObject(), frame, makeFrame, HoverFrameMaterial(), EaseOutCubic(m_amount));
     if (pivot) pivot->transform().localPosition.y = kLift * EaseOutCubic(m_amount);
 }
 
 // ---------------------------------------------------------------- RefusalShake
 
-void RefusalShake::Awake() { animator = OwnIfEmpty(animator, *this); }
+void RefusalShake::Awake(const platform::Component& unit) { animator = OwnIfEmpty(animator, unit); }
 
-void RefusalShake::Update() {
+void RefusalShake::Update(const platform::Component& unit) {
     if (animator && animator->ConsumeTrigger("Refuse")) m_elapsed = 0;
     if (m_elapsed < 0) return;
-    m_elapsed += FrameSeconds(*this);
+    m_elapsed += FrameSeconds(unit);
     const float t = std::min(m_elapsed / kSeconds, 1.f);
     // Three swings, dying out; exactly still at the end.
     m_degrees = t >= 1 ? 0.f : kDegrees * std::sin(3 * kPi * t) * (1 - t);
     if (pivot) pivot->transform().localRotation = platform::Quaternion::Euler(0, m_degrees, 0);
     const float f = std::min(m_elapsed / kFrameSeconds, 1.f);
-    ShowFrame(gameObject(), frame, makeFrame, RefusalFrameMaterial(), f >= 1 ? 0.f : 1 - f * f);
+    ShowFrame(unit.gameObject(), frame, makeFrame, RefusalFrameMaterial(), f >= 1 ? 0.f : 1 - f * f);
     if (t >= 1 && f >= 1) m_elapsed = -1;
+}
+
+// ---------------------------------------------------------------- UnitFeedback
+
+void UnitFeedback::Awake() {
+    motion.Awake(*this);
+    hover.Awake(*this);
+    refusal.Awake(*this);
+}
+
+void UnitFeedback::Start() {
+    if (const TovUnit* unit = GetComponent<TovUnit>()) turnSwing.Start(*unit);
+}
+
+void UnitFeedback::Update() {
+    motion.Update(*this);
+    hover.Update(*this);
+    refusal.Update(*this);
+    // The turn marks read the unit's own flags.
+    if (const TovUnit* unit = GetComponent<TovUnit>()) {
+        turnRing.Update(*unit);
+        turnSwing.Update(*unit);
+    }
 }
 
 // ---------------------------------------------------------------- building
@@ -131,19 +155,21 @@ platform::GameObject* BuildFrame(platform::GameObject& root, const char* name,
 
 }  // namespace
 
-void AddPlayFeedback(platform::Engine&, platform::GameObject* root, platform::GameObject* pivot) {
+UnitFeedback* AddUnitFeedback(platform::GameObject* root, platform::GameObject* pivot, platform::GameObject* visual) {
+    auto* feedback = root->AddComponent<UnitFeedback>();
+    feedback->motion.visual = visual;
     // Over the ghost frame and a fixed block's plinth, so the whole ring shows round the block.
     // Each frame is made under the root the first time it shows.
-    auto* glow = root->AddComponent<HoverGlow>();
-    glow->pivot = pivot;
-    glow->makeFrame = [](platform::GameObject& owner) {
+    feedback->hover.pivot = pivot;
+    feedback->hover.makeFrame = [](platform::GameObject& owner) {
         return BuildFrame(owner, "HoverFrame", HoverFrameMaterial(), 0.085f, 1.3f);
     };
-    auto* shake = root->AddComponent<RefusalShake>();
-    shake->pivot = pivot;
-    shake->makeFrame = [](platform::GameObject& owner) {
+    feedback->refusal.pivot = pivot;
+    feedback->refusal.makeFrame = [](platform::GameObject& owner) {
         return BuildFrame(owner, "RefusalFrame", RefusalFrameMaterial(), 0.09f, 1.28f);
     };
+    SetUpTurnMarks(feedback->turnRing, feedback->turnSwing, visual);
+    return feedback;
 }
 
 }  // namespace content

@@ -4,9 +4,10 @@
 // "Visual" child the select and swap animations move, and the markers of
 // the unit model (anchored base on fixed blocks, contact shadow under
 // movable ones, the ghost frame while a block is held), and the play
-// feedback: the "Feedback" pivot above "Visual" that the hover and refusal
-// move, their floor frames, the turn ring and the turn swing (the markers,
-// the frames and the ring are made the first time they show).
+// feedback (one UnitFeedback): the "Feedback" pivot above "Visual" that the
+// hover and refusal move, their floor frames, the turn ring and the turn
+// swing (the markers, the frames and the ring are made the first time they
+// show).
 #include "content/UnitAnimations.h"
 #include "content/UnitMaterials.h"
 #include "content/UnitFeedback.h"
@@ -53,9 +54,7 @@ UnitShell<T> BuildUnitShell(platform::Engine& engine, const char* name, ShellOpt
     AddPickColliders(*shell.root, options.height);
     platform::GameObject* feedback = AddPivot(engine, "Feedback", shell.root);
     shell.visual = AddPivot(engine, "Visual", feedback);
-    shell.root->template AddComponent<UnitMotion>()->visual = shell.visual;
-    AddPlayFeedback(engine, shell.root, feedback);
-    AddTurnMarks(engine, shell.root, shell.visual);
+    AddUnitFeedback(shell.root, feedback, shell.visual);
 
     shell.unit->BlackBase.MakeWhenNeeded(shell.root, BuildContactShadow);
     shell.unit->GhostForMove = BuildGhostFrame(engine, shell.root);

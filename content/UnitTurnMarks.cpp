@@ -22,37 +22,34 @@ bool TurnsItsRays(eUnitType kind) {
 
 }  // namespace
 
-void TurnRingMark::Update() {
-    const TovUnit* unit = GetComponent<TovUnit>();
-    if (!unit) return;
+void TurnRingMark::Update(const TovUnit& unit) {
     // A mirror brings its own turntable.
-    const bool turnable = rules::TapEffect(unit->UnitInfo) == rules::eTapEffect::Turn &&
-                          unit->UnitInfo.UnitType != eUnitType::Reflector;
+    const bool turnable = rules::TapEffect(unit.UnitInfo) == rules::eTapEffect::Turn &&
+                          unit.UnitInfo.UnitType != eUnitType::Reflector;
     if (turnable && !ring && makeRing) {
-        ring = makeRing(gameObject());
+        ring = makeRing(unit.gameObject());
         makeRing = nullptr;
     }
     if (ring && ring->activeSelf() != turnable) ring->SetActive(turnable);
 }
 
-void TurnSwing::Start() {
-    if (const TovUnit* unit = GetComponent<TovUnit>()) m_seen = unit->UnitInfo;
+void TurnSwing::Start(const TovUnit& unit) {
+    m_seen = unit.UnitInfo;
     m_started = true;
 }
 
-void TurnSwing::Update() {
-    const TovUnit* unit = GetComponent<TovUnit>();
-    if (!unit || !visual || !m_started) return;
-    if (!(unit->UnitInfo == m_seen)) {
+void TurnSwing::Update(const TovUnit& unit) {
+    if (!visual || !m_started) return;
+    if (!(unit.UnitInfo == m_seen)) {
         TovUnitInfo oneTurn = m_seen;
         rules::TurnUnit(oneTurn);
-        const bool tapTurn = TurnsItsRays(unit->UnitInfo.UnitType) && oneTurn == unit->UnitInfo;
-        m_seen = unit->UnitInfo;
+        const bool tapTurn = TurnsItsRays(unit.UnitInfo.UnitType) && oneTurn == unit.UnitInfo;
+        m_seen = unit.UnitInfo;
         m_elapsed = tapTurn ? 0.f : -1.f;
         if (!tapTurn) visual->transform().localRotation = platform::Quaternion::Identity();
     }
     if (m_elapsed < 0) return;
-    m_elapsed += static_cast<float>(engine().time().deltaTime());
+    m_elapsed += static_cast<float>(unit.engine().time().deltaTime());
     const float t = std::min(m_elapsed / kSeconds, 1.f);
     // One turn is a quarter turn clockwise seen from above (+90 degrees about y).
     visual->transform().localRotation = platform::Quaternion::Euler(0, -90.f * (1 - platform::EaseInOut(t)), 0);
@@ -79,9 +76,9 @@ platform::GameObject* BuildTurnRing(platform::GameObject& root) {
 
 }  // namespace
 
-void AddTurnMarks(platform::Engine&, platform::GameObject* root, platform::GameObject* visual) {
-    root->AddComponent<TurnRingMark>()->makeRing = BuildTurnRing;
-    root->AddComponent<TurnSwing>()->visual = visual;
+void SetUpTurnMarks(TurnRingMark& ring, TurnSwing& swing, platform::GameObject* visual) {
+    ring.makeRing = BuildTurnRing;
+    swing.visual = visual;
 }
 
 }  // namespace content

@@ -2,7 +2,8 @@
 // How a turn reads on a block: the turn ring round the foot of every block a
 // tap would turn (the rules' answer, so it changes with the block's flags),
 // and the short swing of a ray source's looks from its old facing to the new
-// one. The rules turn the block at once; only the picture eases.
+// one. The rules turn the block at once; only the picture eases. Both are
+// jobs of the block's UnitFeedback, which passes them the unit.
 #include <functional>
 
 #include "platform/Component.h"
@@ -11,30 +12,32 @@
 #include "platform/Ref.h"
 #include "units/TovUnitInfo.h"
 
+class TovUnit;
+
 namespace content {
 
-// Shows `ring` while a tap on the unit of its object would turn it.
-class TurnRingMark : public platform::Component {
+// Shows `ring` while a tap on the unit would turn it.
+class TurnRingMark {
 public:
     platform::Ref<platform::GameObject> ring;
-    // Makes `ring` (hidden) under this object the first time it is to show, when it is empty:
+    // Makes `ring` (hidden) under the unit's root the first time it is to show, when it is empty:
     // only turnable blocks ever carry one.
     std::function<platform::GameObject*(platform::GameObject& root)> makeRing;
 
-    void Update() override;
+    void Update(const TovUnit& unit);
 };
 
 // Swings `visual` about the vertical axis when the unit's rays turn one step
 // (the turn a tap makes): the looks start at the old facing and ease to the
 // new one over kSeconds. Any other change (an undo, the editor) shows at once.
-class TurnSwing : public platform::Component {
+class TurnSwing {
 public:
     static constexpr float kSeconds = 0.15f;
 
     platform::Ref<platform::GameObject> visual;
 
-    void Start() override;
-    void Update() override;
+    void Start(const TovUnit& unit);
+    void Update(const TovUnit& unit);
 
     bool isSwinging() const { return m_elapsed >= 0; }
 
@@ -44,7 +47,8 @@ private:
     float m_elapsed = -1;
 };
 
-// Adds the turn ring (hidden) and both components to a unit template.
-void AddTurnMarks(platform::Engine& engine, platform::GameObject* root, platform::GameObject* visual);
+// Sets up both: the turn ring made under the unit's root when first shown,
+// the swing turning `visual`.
+void SetUpTurnMarks(TurnRingMark& ring, TurnSwing& swing, platform::GameObject* visual);
 
 }  // namespace content

@@ -14,6 +14,7 @@
 #include "content/BoardTemplates.h"
 #include "content/Flowers.h"
 #include "content/UnitAnimations.h"
+#include "content/UnitFeedback.h"
 #include "content/UnitMaterials.h"
 #include "content/UnitParts.h"
 #include "content/UnitTemplates.h"
@@ -303,6 +304,10 @@ TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
             EXPECT_NE(root.GetComponent<platform::Animator>(), nullptr);
             EXPECT_NE(root.GetComponent<TovPosAni>(), nullptr);
             EXPECT_NE(root.GetComponent<TovUnitAnimator>(), nullptr);
+            size_t feedback = 0;
+            for (const auto& component : root.components())
+                feedback += dynamic_cast<const content::UnitFeedback*>(component.get()) != nullptr;
+            EXPECT_EQ(feedback, 1u) << "one component does the play feedback";
             EXPECT_TRUE(unit->UnitAnimator);
 
             // A pick straight down onto the cell finds the unit on both layers.

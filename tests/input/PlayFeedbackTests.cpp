@@ -130,8 +130,9 @@ TEST_F(PlayFeedback, HoverLightsExactlyTheBlocksATapWouldPickOrTurn) {
         EXPECT_EQ(host.engine().application().cursorShape(),
                   lit ? platform::CursorShape::Hand : platform::CursorShape::Arrow);
         host.RunFor(0.3);
-        auto* glow = unit->GetComponent<content::HoverGlow>();
-        ASSERT_NE(glow, nullptr);
+        auto* feedback = unit->GetComponent<content::UnitFeedback>();
+        ASSERT_NE(feedback, nullptr);
+        auto* glow = &feedback->hover;
         EXPECT_EQ(glow->amount(), lit ? 1.f : 0.f);
 
         // What the tap then does decides whether the light was right.
@@ -265,8 +266,9 @@ TEST_F(PlayFeedback, ARefusedTapShakesTheBlockBrieflyAndMovesLeaveNone) {
         SCOPED_TRACE(c.name);
         if (c.holdX >= 0) Tap(c.holdX, c.holdY);
         TovUnit* unit = UnitAt(c.x, c.y);
-        auto* shake = unit->GetComponent<content::RefusalShake>();
-        ASSERT_NE(shake, nullptr);
+        auto* feedback = unit->GetComponent<content::UnitFeedback>();
+        ASSERT_NE(feedback, nullptr);
+        auto* shake = &feedback->refusal;
         const auto soundsBefore = host.audio().played().size();
         Tap(c.x, c.y);
         EXPECT_EQ(shake->isShaking(), c.refused);
@@ -432,8 +434,9 @@ TEST_F(PlayFeedback, ATurnIsInTheRulesAtOnceAndItsSwingEndsAtTheRulesFacing) {
     Play({{4, 4, eUnitType::ColorRay, eUnitColor::Red, false, true, N, {R, N, N, N}}});
     auto* source = dynamic_cast<TovUnitColorRay*>(UnitAt(4, 4));
     ASSERT_NE(source, nullptr);
-    auto* swing = source->GetComponent<content::TurnSwing>();
-    ASSERT_NE(swing, nullptr);
+    auto* feedback = source->GetComponent<content::UnitFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    auto* swing = &feedback->turnSwing;
     EXPECT_TRUE(ChildShown(*source, "TurnRing")) << "a turnable block shows its ring";
     host.RunFor(0.2);
     auto shownArrowDirection = [&]() -> Vector3 {
