@@ -1,12 +1,24 @@
 #include "grid/TovBlendingSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "platform/Engine.h"
 #include "grid/TovColorRay.h"
 #include "units/TovUnit.h"
 #include "units/TovUnitColorRay.h"
+
+namespace {
+
+// The numbers TileWrites hands out, counted for the whole program so that no
+// two tiles of any two boards share one.
+uint64_t NextTileWrite() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
 
 void TovBlendingSystem::Initialize_BlendTiles(int GridSizeX, int GridSizeY, float tileOffset) {
     for (auto& tile : BlendingTiles)
@@ -29,12 +41,19 @@ void TovBlendingSystem::Initialize_BlendTiles(int GridSizeX, int GridSizeY, floa
             BlendingTiles[static_cast<size_t>(x) * m_sizeY + y] = tile;
         }
     }
+    RenumberAllTiles();
+}
+
+void TovBlendingSystem::RenumberAllTiles() {
+    m_tileWrites.resize(BlendingTiles.size());
+    for (uint64_t& writes : m_tileWrites) writes = NextTileWrite();
 }
 
 void TovBlendingSystem::Reset() {
     Layer.Reset();
     for (auto& tile : BlendingTiles)
         if (tile) tile->ResetColorInfo();
+    RenumberAllTiles();
     // A reset tile shows an untouched cell.
     m_shown.assign(BlendingTiles.size(), TovLayerTile{});
     m_listed.assign(BlendingTiles.size(), 0);
@@ -58,6 +77,7 @@ void TovBlendingSystem::ShowOnTile(TovPoint2D pos) {
     m_flatShown = false;
     const TovLayerTile& cell = std::as_const(Layer).Tile(pos);
     const size_t index = static_cast<size_t>(pos.x) * m_sizeY + pos.y;
+    if (index < m_tileWrites.size()) m_tileWrites[index] = NextTileWrite();
     if (m_shown.size() == BlendingTiles.size()) {
         m_shown[index] = cell;
         if (!m_listed[index]) {
@@ -143,6 +163,7 @@ void TovBlendingSystem::ShowFlatLayerOnTiles() {
     if (all) m_shown.clear();
     m_flat.ForEachChanged(all, [this](TovPoint2D pos, size_t index, const TovLayerTile& cell) {
         Layer.SetTileAt(index, cell);
+        if (index < m_tileWrites.size()) m_tileWrites[index] = NextTileWrite();
         if (TovBlendingTile* tile = BlendingTiles[index].get()) ShowCell(*tile, pos, cell);
     });
     m_flatShown = true;

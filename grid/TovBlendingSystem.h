@@ -10,6 +10,7 @@
 // keeps the first colour when no mixture is defined. The rebuild of a move
 // runs on the rules' flat layer (rules/TovFlatLayer.h), which says which
 // tiles changed; a board it refuses is rebuilt by rules::Blend.
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -72,6 +73,15 @@ public:
     }
     int SizeX() const { return m_sizeX; }
     int SizeY() const { return m_sizeY; }
+    // A number that changes whenever the tile of `pos` is written (or made,
+    // or reset), and no other tile of any board ever has: a reader that saw
+    // the same number before sees the same tile. 0 (never given) for a cell
+    // without a tile.
+    uint64_t TileWrites(TovPoint2D pos) const {
+        if (!RangeCheck(pos) || m_tileWrites.size() != BlendingTiles.size()) return 0;
+        const size_t index = static_cast<size_t>(pos.x) * static_cast<size_t>(m_sizeY) + static_cast<size_t>(pos.y);
+        return BlendingTiles[index] ? m_tileWrites[index] : 0;
+    }
 
 private:
     // Copies the layer's cells onto the tiles (a tile's look changes with its
@@ -86,6 +96,11 @@ private:
     // Whether a board of that size, the tiles and Layer all agree, as the flat rebuild needs.
     bool FlatLayerFits(int32_t sizeX, int32_t sizeY) const;
     static void ShowCell(TovBlendingTile& tile, TovPoint2D pos, const TovLayerTile& cell);
+    // Gives every tile a new TileWrites number.
+    void RenumberAllTiles();
+
+    // TileWrites of each tile, x-major like the tiles.
+    std::vector<uint64_t> m_tileWrites;
 
     int m_sizeX = 0;
     int m_sizeY = 0;

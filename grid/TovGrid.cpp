@@ -271,11 +271,15 @@ void TovGrid::ResetGame() {
 void TovGrid::CheckAllUnitComplete() {
     IsCompleteAllUnits = true;
     IsColorableExist = false;
-    // Every checkable unit is asked, even after one fails: asking updates its bloom.
+    // Every checkable unit is asked, even after one fails: asking updates its
+    // bloom. It is told the TileWrites number of its tile: a target whose
+    // tile the rebuild left as it was need not read and show it again.
+    const TovBlendingSystem* blending = BlendingSystem.get();
     for (const LiveUnit& live : LiveUnits()) {
         if (!live.checkable) continue;
         IsColorableExist = true;
-        if (!live.unit->CheckState(*this)) IsCompleteAllUnits = false;
+        const uint64_t cellWrites = blending ? blending->TileWrites(live.unit->PosInGrid) : 0;
+        if (!live.unit->CheckStateOfCell(*this, cellWrites)) IsCompleteAllUnits = false;
     }
     if (!IsColorableExist) IsCompleteAllUnits = false;
 }

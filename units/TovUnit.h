@@ -2,6 +2,7 @@
 // TovUnit: the base class of every block on the board. The kinds derive
 // from it and replace its virtual operations; the factory creates and
 // destroys units, the grid places them.
+#include <cstdint>
 #include <functional>
 
 #include "platform/Component.h"
@@ -40,6 +41,10 @@ public:
     virtual void SetMaterial() {}
     virtual void RotateToNextDirection();
     virtual bool CheckState(TovGrid& grid);
+    // The same check from the grid, which passes the TileWrites number of the
+    // tile under PosInGrid: a kind that kept what it read under the same
+    // number may skip reading and showing it again.
+    virtual bool CheckStateOfCell(TovGrid& grid, uint64_t /*cellWrites*/) { return CheckState(grid); }
     virtual bool IsCheckable() { return false; }
 
     bool IsSelectable() const;

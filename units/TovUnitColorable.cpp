@@ -132,6 +132,7 @@ TovUnitColorable::CellColors TovUnitColorable::ReadCell(TovGrid& grid, TovPoint2
 }
 
 bool TovUnitColorable::CheckState(TovGrid& grid) {
+    m_readWrites = 0;
     const CellColors cell = ReadCell(grid, PosInGrid);
     const bool complete = SatisfiedBy(cell.onCell);
     ChangedThisTime = complete && !PrevCompleteState;
@@ -141,7 +142,32 @@ bool TovUnitColorable::CheckState(TovGrid& grid) {
     return complete;
 }
 
-void TovUnitColorable::CheckBlendState(TovGrid& grid) { ShowBlend(ReadCell(grid, PosInGrid)); }
+bool TovUnitColorable::CheckStateOfCell(TovGrid& grid, uint64_t cellWrites) {
+    if (cellWrites == 0 || cellWrites != m_readWrites || !BlendStillShown()) {
+        const bool complete = CheckState(grid);
+        m_readWrites = cellWrites;
+        return complete;
+    }
+    // The tile holds what was read and shown last time: CheckState with the
+    // reading and the showing left out.
+    const eUnitColor onCell = m_shownBlend[4];
+    const bool complete = SatisfiedBy(onCell);
+    ChangedThisTime = complete && !PrevCompleteState;
+    PrevCompleteState = complete;
+    if (IsRainbow()) tempNowColor = onCell;
+    ChangeState(complete, ChangedThisTime);
+    return complete;
+}
+
+bool TovUnitColorable::BlendStillShown() const {
+    if (!m_blendShown || m_shownBy != TovUnitMaterialManager_Texture::Instance) return false;
+    return !IsRainbow() || (m_rainbowShown && m_shownRainbow == m_shownBlend[4]);
+}
+
+void TovUnitColorable::CheckBlendState(TovGrid& grid) {
+    m_readWrites = 0;
+    ShowBlend(ReadCell(grid, PosInGrid));
+}
 
 void TovUnitColorable::ShowBlend(const CellColors& cell) {
     const void* manager = TovUnitMaterialManager_Texture::Instance;

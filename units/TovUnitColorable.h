@@ -52,6 +52,7 @@ public:
     void SetMovable(bool isMovable) override;
     void SetMaterial() override;
     bool CheckState(TovGrid& grid) override;
+    bool CheckStateOfCell(TovGrid& grid, uint64_t cellWrites) override;
     bool IsCheckable() override { return true; }
 
     void ChooseFlower(eUnitColor unitColor);
@@ -84,6 +85,11 @@ private:
     const void* m_shownBy = nullptr;
     bool m_blendShown = false;
     bool m_rainbowShown = false;
+    // Whether showing the colours last shown again would change nothing.
+    bool BlendStillShown() const;
+    // The TileWrites number of the tile the last check from the grid read
+    // (and showed); 0 after any other read.
+    uint64_t m_readWrites = 0;
     // The flower whose "On" was last set, and to what.
     void ShowFlowerOn(bool on);
     platform::Ref<platform::Animator> m_flowerSet;

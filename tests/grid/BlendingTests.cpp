@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "grid/TovLineUVAni.h"
@@ -572,8 +574,12 @@ TEST_F(Blending, AMoveWritesOnlyTheTilesWhoseCellChanged) {
     for (const auto& m : moves) {
         SCOPED_TRACE(m.what);
         const TovColorLayer before = rules::Blend(grid->RulesBoard());
+        uint64_t writesBefore[10][10];
         for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) TileAt(x, y).PosInGrid = {-1, -1};
+            for (int x = 0; x < 10; ++x) {
+                TileAt(x, y).PosInGrid = {-1, -1};
+                writesBefore[x][y] = grid->BlendingSystem->TileWrites({x, y});
+            }
         m.move();
         const TovColorLayer after = rules::Blend(grid->RulesBoard());
         for (int y = 0; y < 10; ++y)
@@ -581,8 +587,114 @@ TEST_F(Blending, AMoveWritesOnlyTheTilesWhoseCellChanged) {
                 const bool changed = !(before.Tile({x, y}) == after.Tile({x, y}));
                 const bool written = TileAt(x, y).PosInGrid == TovPoint2D(x, y);
                 EXPECT_EQ(written, changed) << x << "," << y;
+                // The number a target compares says the same.
+                EXPECT_EQ(grid->BlendingSystem->TileWrites({x, y}) != writesBefore[x][y], changed) << x << "," << y;
                 TileAt(x, y).PosInGrid = {x, y};
             }
         ExpectShowsAFreshRebuild();
+    }
+}
+
+// A target whose tile no write reached since it last read it skips reading
+// and showing it again. Whatever comes between two checks (moves, a cell
+// painted by hand, the tiles reset, a target's materials given again, its
+// body changed, its colour changed), every target shows what its tile
+// shows, and after a rebuild everything shows a fresh rebuild.
+TEST_F(Blending, RandomChangesKeepEveryTargetShowingItsOwnTile) {
+    std::mt19937 random(20261225);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const C colours[] = {C::Red, C::Yellow, C::Blue, C::Green, C::Purple, C::Orange, C::Transparent};
+    auto colour = [&] { return colours[pick(0, 6)]; };
+    auto direction = [&] { return static_cast<D>(pick(1, 4)); };
+    auto targets = [this] {
+        std::vector<TovUnitColorable*> found;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                if (auto* target = dynamic_cast<TovUnitColorable*>(grid->GetUnit({x, y}))) found.push_back(target);
+        return found;
+    };
+    auto units = [this] {
+        std::vector<TovUnit*> found;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                if (TovUnit* unit = grid->GetUnit({x, y})) found.push_back(unit);
+        return found;
+    };
+    auto expectTargetsShowTheirTiles = [&] {
+        const TovBlendingSystem& tiles = *grid->BlendingSystem;
+        for (TovUnitColorable* target : targets()) {
+            const TovPoint2D p = target->PosInGrid;
+            SCOPED_TRACE("target at " + CellName(p));
+            const C onCell = tiles.GetColor(p);
+            EXPECT_EQ(target->PrevCompleteState, rules::TargetSatisfied(target->UnitInfo.UnitColor, onCell));
+            EXPECT_EQ(MaterialOf(target->Blend_Top), materials->GetMaterial_Gradient(tiles.GetColor_ByDirection(p, D::Bottom)));
+            EXPECT_EQ(MaterialOf(target->Blend_Left), materials->GetMaterial_Gradient(tiles.GetColor_ByDirection(p, D::Right)));
+            EXPECT_EQ(MaterialOf(target->Blend_Right), materials->GetMaterial_Gradient(tiles.GetColor_ByDirection(p, D::Left)));
+            EXPECT_EQ(MaterialOf(target->Blend_Bottom), materials->GetMaterial_Gradient(tiles.GetColor_ByDirection(p, D::Top)));
+            EXPECT_EQ(MaterialOf(target->Blend_Result), materials->GetMaterial_GradientMain(onCell));
+            if (target->UnitInfo.UnitColor != C::Transparent) continue;
+            EXPECT_EQ(target->tempNowColor, onCell);
+            EXPECT_EQ(MaterialOf(target->ObjectForColorToBePainted), materials->GetMaterial(onCell));
+        }
+    };
+    for (int game = 0; game < 25; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        factory->RemoveAllUnit();
+        auto place = [&](const TovUnitInfo& info) {
+            for (int tries = 0; tries < 50; ++tries) {
+                const int x = pick(0, 9), y = pick(0, 9);
+                if (!grid->GetUnit({x, y})) return Create(x, y, info);
+            }
+            return static_cast<TovUnit*>(nullptr);
+        };
+        for (int i = pick(2, 5); i > 0; --i) place(Target(colour()));
+        for (int i = pick(1, 3); i > 0; --i) place(Spread(colours[pick(0, 5)]));
+        for (int i = pick(1, 3); i > 0; --i) place(Ray(colours[pick(0, 5)], {direction(), D::None, D::None, D::None}));
+        for (int i = pick(0, 3); i > 0; --i) place(Mirror(pick(0, 1) ? D::Left : D::Right));
+        if (pick(0, 1)) place(Sprout(colours[pick(0, 5)], pick(1, 2), pick(0, 1) == 1));
+        Rebuild();
+        bool tilesFresh = true;  // no hand paint or reset since the last rebuild
+        for (int step = 0; step < 16; ++step) {
+            const std::vector<TovUnit*> all = units();
+            const std::vector<TovUnitColorable*> wanting = targets();
+            TovUnit* any = all[static_cast<size_t>(pick(0, static_cast<int>(all.size()) - 1))];
+            TovUnitColorable* target =
+                wanting.empty() ? nullptr : wanting[static_cast<size_t>(pick(0, static_cast<int>(wanting.size()) - 1))];
+            switch (pick(0, 8)) {
+                case 0:
+                    grid->SwapUnit(any, all[static_cast<size_t>(pick(0, static_cast<int>(all.size()) - 1))]);
+                    tilesFresh = true;
+                    break;
+                case 1: any->RotateToNextDirection(), Rebuild(), tilesFresh = true; break;
+                case 2: Rebuild(), tilesFresh = true; break;
+                case 3:  // painted by hand, mostly onto a target's own cell
+                    grid->BlendingSystem->SetColorToBlendSystem(
+                        target && pick(0, 3) ? target->PosInGrid : TovPoint2D{pick(0, 9), pick(0, 9)}, colour(), direction());
+                    grid->CheckAllUnitComplete();
+                    tilesFresh = false;
+                    break;
+                case 4: grid->BlendingSystem->Reset(), grid->CheckAllUnitComplete(), tilesFresh = false; break;
+                case 5:
+                    if (target) target->SetMaterial();
+                    grid->CheckAllUnitComplete();
+                    break;
+                case 6:
+                    if (target) target->SetMovable(!target->UnitInfo.IsMovable);
+                    grid->CheckAllUnitComplete();
+                    break;
+                case 7:
+                    if (target) target->SetColor(colour());
+                    Rebuild();
+                    tilesFresh = true;
+                    break;
+                case 8:  // a second check with nothing in between
+                    grid->CheckAllUnitComplete();
+                    break;
+            }
+            SCOPED_TRACE("step " + std::to_string(step));
+            expectTargetsShowTheirTiles();
+            if (tilesFresh && !HasFailure()) ExpectShowsAFreshRebuild();
+            if (HasFailure()) return;
+        }
     }
 }
