@@ -77,12 +77,12 @@ void RegisterBlendingTileTemplate(platform::Engine& engine) {
         auto* tile = root->AddComponent<TovBlendingTile>();
         tile->OriginalMaterial = TileMaterial();
         SeedRainbowTileMaterial();
-        // Colour-blind mode: the cell's colour as a symbol, while the tile shows.
-        ColorSymbolMark* symbol =
-            AddColorSymbol(e, root, {0, 0.004f, 0}, 0.6f, {tile, [](const platform::Component& of, int) {
-                               return static_cast<const TovBlendingTile&>(of).Color;
-                           }});
-        symbol->shownWith = renderer;
+        return root;
+    });
+    // Beside the tiles, made just before them: their colour-blind symbols.
+    engine.RegisterTemplate(TovBlendingSystem::kTileOverlayPath, [](platform::Engine& e) {
+        platform::GameObject* root = e.CreateObject("TileSymbols");
+        root->AddComponent<TileColorSymbols>();
         return root;
     });
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/UnitParts.h"
+#include "grid/TovBlendingTile.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -240,6 +241,33 @@ void ColorSymbolMark::Apply() {
     if (m_renderer->sharedMaterial != material) m_renderer->SetSharedMaterial(material);
     if (place) m_renderer->transform().SetPosition(*place);
     FaceTheCamera();
+}
+
+void TileColorSymbols::Update() {
+    const bool on = player_settings::IsColorBlindModeOn(engine().prefs());
+    if (!on && !m_shown) return;  // the marks already show nothing
+    if (on && !m_marked) MarkEveryTile();
+    for (const auto& mark : m_marks)
+        if (mark) mark->Apply();
+    m_shown = on;
+}
+
+void TileColorSymbols::MarkEveryTile() {
+    m_marked = true;
+    const platform::GameObject* board = gameObject().parent();
+    if (!board) return;
+    for (const auto& child : board->children()) {
+        auto* tile = child ? child->GetComponent<TovBlendingTile>() : nullptr;
+        if (!tile) continue;
+        // Colour-blind mode: the cell's colour as a symbol, while the tile shows.
+        ColorSymbolMark* mark = AddColorSymbol(engine(), child.get(), {0, 0.004f, 0}, 0.6f,
+                                               {tile, [](const platform::Component& of, int) {
+                                                    return static_cast<const TovBlendingTile&>(of).Color;
+                                                }});
+        mark->shownWith = tile->GetComponent<platform::MeshRenderer>();
+        mark->appliedByOwner = true;
+        m_marks.emplace_back(mark);
+    }
 }
 
 void ColorSymbolMark::FollowLineEnd(platform::LineRenderer* line) {

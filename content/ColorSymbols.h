@@ -86,7 +86,13 @@ public:
     platform::Vector3 localPosition;  // on the object the mark sits on
     float size = 0.5f;  // across, in world units (one cell is 1)
 
-    void Update() override { Apply(); }
+    // Set for a mark that a group brings up to date with others (the
+    // board's tiles): it then does nothing in its own Update.
+    bool appliedByOwner = false;
+
+    void Update() override {
+        if (!appliedByOwner) Apply();
+    }
     // Brings the symbol up to date now (tests, and Update).
     void Apply();
     eUnitColor shownColor() const { return m_shown; }
@@ -101,6 +107,24 @@ private:
     platform::Ref<platform::LineRenderer> m_line;
     bool m_followsLine = false;
     eUnitColor m_shown = eUnitColor::None;
+};
+
+// The symbols of a board's tiles. Ten thousand tiles each asking every frame
+// whether the mode is on cost more than a move does; so this one component,
+// made just before the tiles and beside them, asks once a frame, gives each
+// tile its mark the first time the mode is on, and brings the marks up to
+// date in the tiles' order, where each mark's own Update used to.
+class TileColorSymbols : public platform::Component {
+public:
+    void Update() override;
+    // The tiles' marks, once the mode has been on; empty before.
+    const std::vector<platform::Ref<ColorSymbolMark>>& marks() const { return m_marks; }
+
+private:
+    void MarkEveryTile();
+    std::vector<platform::Ref<ColorSymbolMark>> m_marks;
+    bool m_marked = false;
+    bool m_shown = false;  // the marks were last brought up to date with the mode on
 };
 
 // A symbol on `parent`, drawn at `localPosition` on it.

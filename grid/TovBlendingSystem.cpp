@@ -23,6 +23,7 @@ uint64_t NextTileWrite() {
 void TovBlendingSystem::Initialize_BlendTiles(int GridSizeX, int GridSizeY, float tileOffset) {
     for (auto& tile : BlendingTiles)
         if (tile) engine().Destroy(&tile->gameObject());
+    if (m_tileOverlay) engine().Destroy(m_tileOverlay.get());
     m_sizeX = std::max(0, GridSizeX);
     m_sizeY = std::max(0, GridSizeY);
     Layer = TovColorLayer(m_sizeX, m_sizeY);
@@ -30,6 +31,7 @@ void TovBlendingSystem::Initialize_BlendTiles(int GridSizeX, int GridSizeY, floa
     m_flatShown = false;
     BlendingTiles.assign(static_cast<size_t>(m_sizeX) * static_cast<size_t>(m_sizeY), {});
     platform::GameObject* parent = Anchor_BlendingTile ? Anchor_BlendingTile.get() : &gameObject();
+    m_tileOverlay = engine().HasTemplate(kTileOverlayPath) ? engine().Instantiate(kTileOverlayPath, parent) : nullptr;
     for (int y = 0; y < m_sizeY; ++y) {
         for (int x = 0; x < m_sizeX; ++x) {
             platform::GameObject* object = engine().Instantiate(kBlendingTilePath, parent);

@@ -30,6 +30,9 @@ class TovBlendingSystem : public platform::Component {
 public:
     // The template every tile is made from.
     static constexpr const char* kBlendingTilePath = "PreFab/Tiles/BlendingTile";
+    // When registered, made just before the tiles beside them and replaced
+    // with them: what the look adds to the tiles as a whole.
+    static constexpr const char* kTileOverlayPath = "PreFab/Tiles/BlendingTileOverlay";
     platform::Ref<platform::GameObject> Anchor_BlendingTile;
 
     // The rules' layer of the board as last written; the tiles show it.
@@ -116,4 +119,5 @@ private:
     // The rebuilds of moves; m_flatShown while Layer and the tiles show its last one.
     TovFlatLayer m_flat;
     bool m_flatShown = false;
+    platform::Ref<platform::GameObject> m_tileOverlay;
 };

@@ -292,6 +292,48 @@ TEST_F(ColorSymbolBoard, SymbolsShowOnTilesSourcesRayEndsAndTargetsOnlyInColourB
     for (const auto& [mark, object] : drawnOn) EXPECT_EQ(mark->symbolObject(), object);
 }
 
+// The tiles' marks are made the first time the mode is on, one per tile in
+// the tiles' order, and a board made again gets marks for its new tiles.
+TEST_F(ColorSymbolBoard, TileMarksAreMadeWhenTheModeFirstComesOnOnePerTile) {
+    Create(2, 2, T::ColorSpread, C::Red);
+    Rebuild();
+    auto tileMarks = [&] {
+        std::vector<content::TileColorSymbols*> groups = host.engine().FindObjectsOfType<content::TileColorSymbols>();
+        EXPECT_EQ(groups.size(), 1u) << "one group beside the tiles";
+        return groups.empty() ? std::vector<platform::Ref<ColorSymbolMark>>{} : groups.front()->marks();
+    };
+    auto tileOf = [](const platform::Ref<ColorSymbolMark>& mark) {
+        return mark ? mark->gameObject().GetComponent<TovBlendingTile>() : nullptr;
+    };
+    EXPECT_TRUE(tileMarks().empty()) << "nothing made while the mode has never been on";
+
+    for (int board = 0; board < 2; ++board) {
+        SCOPED_TRACE(board);
+        SetMode(true);
+        const auto marks = tileMarks();
+        std::vector<TovBlendingTile*> tiles;  // in the order they were made, row by row
+        for (int y = 0; y < grid->GridSizeY; ++y)
+            for (int x = 0; x < grid->GridSizeX; ++x) tiles.push_back(grid->BlendingSystem->Tile({x, y}));
+        ASSERT_EQ(marks.size(), tiles.size());
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            ASSERT_EQ(tileOf(marks[i]), tiles[i]) << "in the tiles' order, at " << i;
+            int onTile = 0;
+            for (const auto& c : marks[i]->gameObject().components()) onTile += dynamic_cast<ColorSymbolMark*>(c.get()) != nullptr;
+            EXPECT_EQ(onTile, 1);
+            const C color = tiles[i]->Color;
+            const bool painted = color != C::None && color != C::White;
+            EXPECT_EQ(marks[i]->shownColor(), painted ? color : C::None) << "tile " << i;
+        }
+        SetMode(false);
+        for (const auto& mark : marks) EXPECT_EQ(mark->shownColor(), C::None);
+        EXPECT_TRUE(DrawnSymbols().empty());
+        // The board made again: new tiles, new marks on the next frame with the mode on.
+        grid->InitializeGrid(grid->GridSizeX);
+        Create(3, 3, T::ColorSpread, C::Blue);
+        Rebuild();
+    }
+}
+
 TEST_F(ColorSymbolBoard, ARainbowTileWearsTheWheelsHuesNotANearBlackRed) {
     Create(4, 4, T::ColorSpread, C::Transparent);
     Rebuild();
