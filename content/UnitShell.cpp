@@ -33,16 +33,16 @@ platform::GameObject* BuildAnchoredBase(platform::Engine& engine, platform::Game
     });
 }
 
-platform::GameObject* BuildGhostFrame(platform::Engine& engine, platform::GameObject* root) {
-    // Drawn and pulsing from the first time a block is held: fixed blocks never show it.
-    platform::GameObject* ghost = AddPivotBuiltWhenShown(engine, "GhostForMove", root, [](platform::GameObject& frame) {
-        auto* renderer = frame.AddComponent<platform::MeshRenderer>();
-        renderer->mesh = platform::Primitives::Plane(1.0f);
-        renderer->SetSharedMaterial(LookMaterial(UnitLook::Ghost));
-        frame.AddComponent<AlphaPulse>();
-    });
+platform::GameObject* BuildGhostFrame(platform::GameObject& root, TovUnit&) {
+    // Made, drawn and pulsing from the first time a block is held: fixed blocks never show it.
+    platform::GameObject* ghost = AddPivot(root.engine(), "GhostForMove", &root);
+    ghost->SetActive(false);  // its parts wake when it shows
     ghost->transform().localPosition = {0, 0.04f, 0};
     ghost->transform().localScale = {1.02f, 1, 1.02f};
+    auto* renderer = ghost->AddComponent<platform::MeshRenderer>();
+    renderer->mesh = platform::Primitives::Plane(1.0f);
+    renderer->SetSharedMaterial(LookMaterial(UnitLook::Ghost));
+    ghost->AddComponent<AlphaPulse>();
     return ghost;
 }
 

@@ -41,7 +41,7 @@ struct ShellOptions {
 void AddPickColliders(platform::GameObject& root, float height);
 platform::GameObject* BuildContactShadow(platform::GameObject& root, TovUnit& unit);
 platform::GameObject* BuildAnchoredBase(platform::Engine& engine, platform::GameObject* root);
-platform::GameObject* BuildGhostFrame(platform::Engine& engine, platform::GameObject* root);
+platform::GameObject* BuildGhostFrame(platform::GameObject& root, TovUnit& unit);
 
 template <class T>
 UnitShell<T> BuildUnitShell(platform::Engine& engine, const char* name, ShellOptions options = {}) {
@@ -57,7 +57,7 @@ UnitShell<T> BuildUnitShell(platform::Engine& engine, const char* name, ShellOpt
     AddUnitFeedback(shell.root, feedback, shell.visual);
 
     shell.unit->BlackBase.MakeWhenNeeded(shell.root, BuildContactShadow);
-    shell.unit->GhostForMove = BuildGhostFrame(engine, shell.root);
+    shell.unit->GhostForMove.MakeWhenNeeded(shell.root, BuildGhostFrame);
     if (options.anchoredBase) shell.unit->CantMoveBoxInGame = BuildAnchoredBase(engine, shell.root);
     return shell;
 }

@@ -56,5 +56,5 @@ void TovUnit::OnSwapComplete() {
 }
 
 void TovUnit::ShowGhost(bool flag) {
-    if (GhostForMove) GhostForMove->SetActive(flag && UnitInfo.IsMovable);
+    GhostForMove.SetShown(*this, flag && UnitInfo.IsMovable);
 }

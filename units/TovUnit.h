@@ -28,7 +28,7 @@ public:
     bool m_IsSelected = false;
     platform::Ref<platform::GameObject> CantMoveBoxInGame;
     LazyPiece<platform::GameObject> BlackBase;  // the contact shadow of a movable block
-    platform::Ref<platform::GameObject> GhostForMove;
+    LazyPiece<platform::GameObject> GhostForMove;  // the frame a held block leaves on its cell
     platform::Ref<TovUnitAnimator> UnitAnimator;
     std::function<void()> OnSwapCompleteCallback;
     platform::Ref<TovUnit> AnotherSwapUnit;

@@ -325,13 +325,18 @@ TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
             }
             EXPECT_EQ(unit->BlackBase.IsMade(), movable) << "the contact shadow is made where it shows";
             EXPECT_EQ(Shown(unit->BlackBase.IfMade()), movable);
-            ASSERT_TRUE(unit->GhostForMove);
-            EXPECT_FALSE(Shown(unit->GhostForMove));
-            EXPECT_EQ(unit->GhostForMove->GetComponent<platform::MeshRenderer>(), nullptr) << "made when first shown";
+            EXPECT_FALSE(unit->GhostForMove.IsMade()) << "made when first shown";
             unit->ShowGhost(true);
-            EXPECT_EQ(Shown(unit->GhostForMove), movable);
-            EXPECT_EQ(unit->GhostForMove->GetComponent<platform::MeshRenderer>() != nullptr, movable);
-            EXPECT_EQ(unit->GhostForMove->GetComponent<content::AlphaPulse>() != nullptr, movable) << "it pulses";
+            EXPECT_EQ(unit->GhostForMove.IsMade(), movable) << "a fixed block never shows it";
+            if (GameObject* ghost = unit->GhostForMove.IfMade()) {
+                EXPECT_TRUE(Shown(ghost));
+                EXPECT_NE(ghost->GetComponent<platform::MeshRenderer>(), nullptr);
+                EXPECT_NE(ghost->GetComponent<content::AlphaPulse>(), nullptr) << "it pulses";
+                unit->ShowGhost(false);
+                EXPECT_FALSE(Shown(ghost));
+                unit->ShowGhost(true);
+                EXPECT_EQ(unit->GhostForMove.IfMade(), ghost) << "kept once made";
+            }
 
             checkPieces(*materials, *unit, movable);
         }

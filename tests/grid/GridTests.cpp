@@ -201,7 +201,7 @@ TEST_F(GridTest, GhostsOfDestroyedUnitsAreSkipped) {
     TovUnit* gone = Place(2, 2);
     host.engine().Destroy(&gone->gameObject());
     grid->ShowDisableBlocks(true);
-    EXPECT_TRUE(movable->GhostForMove->activeSelf());
+    EXPECT_TRUE(movable->GhostForMove.IfMade()->activeSelf());
     grid->ShowDisableBlocks(false);
-    EXPECT_FALSE(movable->GhostForMove->activeSelf());
+    EXPECT_FALSE(movable->GhostForMove.IfMade()->activeSelf());
 }

@@ -32,7 +32,7 @@ protected:
     int Ghosts() const {
         int shown = 0;
         for (const auto& unit : TovUnitManager::Instance->GetUnitList())
-            if (unit && unit->GhostForMove && unit->GhostForMove->activeSelf()) ++shown;
+            if (unit && unit->GhostForMove.IfMade() && unit->GhostForMove.IfMade()->activeSelf()) ++shown;
         return shown;
     }
 };

@@ -138,12 +138,12 @@ TEST(UnitModel, MarkersFollowTheMovableStateAndGhostsShowOnlyOnMovableBlocks) {
     EXPECT_EQ(unit->BlackBase.IfMade(), base) << "kept once made";
     EXPECT_FALSE(unit->UnitInfo.IsMovable);  // the look only
     unit->ShowGhost(true);
-    EXPECT_FALSE(unit->GhostForMove->activeSelf());
+    EXPECT_FALSE(unit->GhostForMove.IfMade()->activeSelf());
     unit->UnitInfo.IsMovable = true;
     unit->ShowGhost(true);
-    EXPECT_TRUE(unit->GhostForMove->activeSelf());
+    EXPECT_TRUE(unit->GhostForMove.IfMade()->activeSelf());
     unit->ShowGhost(false);
-    EXPECT_FALSE(unit->GhostForMove->activeSelf());
+    EXPECT_FALSE(unit->GhostForMove.IfMade()->activeSelf());
 }
 
 // A piece made on first need: asking to hide it makes nothing, the first
