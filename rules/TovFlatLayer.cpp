@@ -1,6 +1,7 @@
 #include "rules/TovFlatLayer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "rules/FlatBoard.h"
 #include "rules/TovUnitKindTraits.h"
@@ -108,28 +109,27 @@ void TovFlatLayer::SetMarkChecked(int32_t x, int32_t y, uint8_t flags) {
 }
 
 void TovFlatLayer::Mark(TovPoint2D p, const TovUnitInfo& info, eCellMark mark) {
+    // The flags of each mark, by its value; a sprout's stalk is marked apart.
+    static constexpr uint8_t kFlagsOf[] = {0, kBlocked | kColorizeAndBlock, kColorizeAndBlock, 0, kBlocked | kColorizeAndBlock, 0};
+    static_assert(std::size(kFlagsOf) == static_cast<size_t>(eCellMark::Unchanged) + 1);
+    if (mark == eCellMark::Unchanged) return;
     Tile& tile = current_[Index(p.x, p.y)];
-    switch (mark) {
-        case eCellMark::Open: tile.flags = 0, tile.reflect = 0; break;
-        case eCellMark::Block: tile.flags = kBlocked | kColorizeAndBlock, tile.reflect = 0; break;
-        case eCellMark::PaintAndStop: tile.flags = kColorizeAndBlock, tile.reflect = 0; break;
-        case eCellMark::Mirror: tile.flags = 0, tile.reflect = static_cast<uint8_t>(info.UnitDirection); break;
-        case eCellMark::GrowBlock: {
-            tile.flags = kBlocked | kColorizeAndBlock, tile.reflect = 0;
-            const bool vertical = info.RayDirs[0] != eUnitDirection::None;
-            const int stage = std::clamp(static_cast<int>(info.UnitDirection), 0, std::max(sizeX_, sizeY_) + 1);
-            for (int i = 0; i < stage; ++i) {
-                if (vertical) {
-                    SetMarkChecked(p.x, p.y + i, kBlocked | kColorizeAndBlock);
-                    SetMarkChecked(p.x, p.y - i, kBlocked | kColorizeAndBlock);
-                } else {
-                    SetMarkChecked(p.x + i, p.y, kBlocked | kColorizeAndBlock);
-                    SetMarkChecked(p.x - i, p.y, kBlocked | kColorizeAndBlock);
-                }
-            }
-            break;
+    tile.flags = kFlagsOf[static_cast<size_t>(mark)];
+    tile.reflect = mark == eCellMark::Mirror ? static_cast<uint8_t>(info.UnitDirection) : 0;
+    if (mark == eCellMark::GrowBlock) MarkStalk(p, info);
+}
+
+void TovFlatLayer::MarkStalk(TovPoint2D p, const TovUnitInfo& info) {
+    const bool vertical = info.RayDirs[0] != eUnitDirection::None;
+    const int stage = std::clamp(static_cast<int>(info.UnitDirection), 0, std::max(sizeX_, sizeY_) + 1);
+    for (int i = 0; i < stage; ++i) {
+        if (vertical) {
+            SetMarkChecked(p.x, p.y + i, kBlocked | kColorizeAndBlock);
+            SetMarkChecked(p.x, p.y - i, kBlocked | kColorizeAndBlock);
+        } else {
+            SetMarkChecked(p.x + i, p.y, kBlocked | kColorizeAndBlock);
+            SetMarkChecked(p.x - i, p.y, kBlocked | kColorizeAndBlock);
         }
-        case eCellMark::Unchanged: break;
     }
 }
 
@@ -158,20 +158,21 @@ void TovFlatLayer::Emit(TovPoint2D p, const TovUnitInfo& info, TovColorLayer* ra
             current_[at].color = color;
             break;
         case eEmission::Rays:
-        case eEmission::RaysEachColour: {
-            const bool eachOwn = traits.emission == eEmission::RaysEachColour;
-            const bool recorded = rays && traits.isRaySource;
-            for (size_t k = 0; k < 4; ++k) {
-                const eUnitColor rayColor = eachOwn ? info.MultipleColors[k] : info.UnitColor;
-                std::vector<TovPoint2D>* points =
-                    recorded ? &rays->RewriteRay(lines++, p, static_cast<int>(k), rayColor) : nullptr;
-                Trace(p, TravelDirection(info.RayDirs[k]), static_cast<uint8_t>(rayColor), points);
-            }
-            current_[at].color = color;
-            break;
-        }
+        case eEmission::RaysEachColour: EmitRays(p, info, traits, rays, lines); break;
         case eEmission::Grow: PaintGrow(p, info); break;
     }
+}
+
+void TovFlatLayer::EmitRays(TovPoint2D p, const TovUnitInfo& info, const TovUnitKindTraits& traits, TovColorLayer* rays,
+                            size_t& lines) {
+    const bool eachOwn = traits.emission == eEmission::RaysEachColour;
+    const bool recorded = rays && traits.isRaySource;
+    for (size_t k = 0; k < 4; ++k) {
+        const eUnitColor rayColor = eachOwn ? info.MultipleColors[k] : info.UnitColor;
+        std::vector<TovPoint2D>* points = recorded ? &rays->RewriteRay(lines++, p, static_cast<int>(k), rayColor) : nullptr;
+        Trace(p, TravelDirection(info.RayDirs[k]), static_cast<uint8_t>(rayColor), points);
+    }
+    current_[Index(p.x, p.y)].color = static_cast<uint8_t>(info.UnitColor);
 }
 
 void TovFlatLayer::PaintGrow(TovPoint2D p, const TovUnitInfo& info) {

@@ -105,7 +105,10 @@ private:
     bool Inside(int32_t x, int32_t y) const { return x >= 0 && x < sizeX_ && y >= 0 && y < sizeY_; }
     void Resize(int32_t sizeX, int32_t sizeY);
     void Mark(TovPoint2D p, const TovUnitInfo& info, eCellMark mark);
+    void MarkStalk(TovPoint2D p, const TovUnitInfo& info);
     void Emit(TovPoint2D p, const TovUnitInfo& info, TovColorLayer* rays, size_t& lines);
+    void EmitRays(TovPoint2D p, const TovUnitInfo& info, const TovUnitKindTraits& traits, TovColorLayer* rays,
+                  size_t& lines);
     void Paint(size_t tile, uint8_t color, size_t slot);
     void PaintChecked(int32_t x, int32_t y, uint8_t color, size_t slot);
     void SetMarkChecked(int32_t x, int32_t y, uint8_t flags);
