@@ -82,11 +82,28 @@ void Engine::Destroy(GameObject* object) {
 }
 
 void Engine::Destroy(std::span<GameObject* const> objects) {
+    // A pipeline over the objects still to go: each step asks for what the
+    // step after it reads (the object, its lists, its components and
+    // children, their lists, their components and children), so by the time
+    // an object's tree is destroyed its top two levels are on their way.
     auto ahead = [&](size_t i, size_t by) -> const GameObject* { return i + by < objects.size() ? objects[i + by] : nullptr; };
+    auto eachChild = [](const GameObject* o, auto&& ask) {
+        if (o)
+            for (const auto& child : o->children())
+                if (const GameObject* c = child.unchecked()) ask(*c);
+    };
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (const GameObject* o = ahead(i, 8)) o->PrefetchBlock();
-        if (const GameObject* o = ahead(i, 4)) o->PrefetchLists();
-        if (const GameObject* o = ahead(i, 2)) o->PrefetchComponents();
+        if (const GameObject* o = ahead(i, 12)) o->PrefetchBlock();
+        if (const GameObject* o = ahead(i, 8)) o->PrefetchLists();
+        if (const GameObject* o = ahead(i, 6)) {
+            o->PrefetchComponents();
+            o->PrefetchChildren();
+        }
+        eachChild(ahead(i, 4), [](const GameObject& c) { c.PrefetchLists(); });
+        eachChild(ahead(i, 2), [](const GameObject& c) {
+            c.PrefetchComponents();
+            c.PrefetchChildren();
+        });
         Destroy(objects[i]);
     }
 }
