@@ -68,7 +68,7 @@ platform::Ref<platform::Animator> OwnIfEmpty(platform::Ref<platform::Animator> g
 // Shows `frame` at `alpha` of its material's own alpha; hidden at 0. An
 // empty frame is made first when it is to show.
 void ShowFrame(platform::GameObject& root, platform::Ref<platform::GameObject>& frameRef,
-               std::function<platform::GameObject*(platform::GameObject&)>& makeFrame,
+               platform::GameObject* (*&makeFrame)(platform::GameObject&),
                const std::shared_ptr<platform::Material>& base, float alpha) {
     if (!frameRef && alpha > 0 && makeFrame) {
         frameRef = makeFrame(root);

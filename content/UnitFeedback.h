@@ -11,7 +11,6 @@
 // and swap hop (UnitMotion), the hover glow, the refusal shake, the turn
 // ring and the turn swing (UnitTurnMarks.h). One component instead of five
 // keeps a board of thousands of blocks light to make and to tear down.
-#include <functional>
 
 #include "content/UnitAnimations.h"
 #include "content/UnitTurnMarks.h"
@@ -34,7 +33,7 @@ public:
     // Makes `frame` (hidden) under the unit's root the first time it is to
     // show, when it is empty:
     // most blocks are never pointed at, so their frames are never made.
-    std::function<platform::GameObject*(platform::GameObject& root)> makeFrame;
+    platform::GameObject* (*makeFrame)(platform::GameObject& root) = nullptr;
 
     void Awake(const platform::Component& unit);
     void Update(const platform::Component& unit);
@@ -58,7 +57,7 @@ public:
     platform::Ref<platform::Animator> animator;
     platform::Ref<platform::GameObject> pivot;  // turned
     platform::Ref<platform::GameObject> frame;  // red, shown while shaking
-    std::function<platform::GameObject*(platform::GameObject& root)> makeFrame;  // as HoverGlow's
+    platform::GameObject* (*makeFrame)(platform::GameObject& root) = nullptr;  // as HoverGlow's
 
     void Awake(const platform::Component& unit);
     void Update(const platform::Component& unit);

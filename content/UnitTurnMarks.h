@@ -4,7 +4,6 @@
 // and the short swing of a ray source's looks from its old facing to the new
 // one. The rules turn the block at once; only the picture eases. Both are
 // jobs of the block's UnitFeedback, which passes them the unit.
-#include <functional>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -22,7 +21,7 @@ public:
     platform::Ref<platform::GameObject> ring;
     // Makes `ring` (hidden) under the unit's root the first time it is to show, when it is empty:
     // only turnable blocks ever carry one.
-    std::function<platform::GameObject*(platform::GameObject& root)> makeRing;
+    platform::GameObject* (*makeRing)(platform::GameObject& root) = nullptr;
 
     void Update(const TovUnit& unit);
 };
