@@ -134,10 +134,14 @@ TovUnitColorable::CellColors TovUnitColorable::ReadCell(TovGrid& grid, TovPoint2
 bool TovUnitColorable::CheckState(TovGrid& grid) {
     m_readWrites = 0;
     const CellColors cell = ReadCell(grid, PosInGrid);
-    const bool complete = SatisfiedBy(cell.onCell);
+    ShowBlend(cell);
+    return BloomFor(cell.onCell);
+}
+
+bool TovUnitColorable::BloomFor(eUnitColor onCell) {
+    const bool complete = SatisfiedBy(onCell);
     ChangedThisTime = complete && !PrevCompleteState;
     PrevCompleteState = complete;
-    ShowBlend(cell);
     ChangeState(complete, ChangedThisTime);
     return complete;
 }
@@ -149,14 +153,11 @@ bool TovUnitColorable::CheckStateOfCell(TovGrid& grid, uint64_t cellWrites) {
         return complete;
     }
     // The tile holds what was read and shown last time: CheckState with the
-    // reading and the showing left out.
+    // reading and the showing left out (the showing would only note a
+    // rainbow target's colour now on its cell).
     const eUnitColor onCell = m_shownBlend[4];
-    const bool complete = SatisfiedBy(onCell);
-    ChangedThisTime = complete && !PrevCompleteState;
-    PrevCompleteState = complete;
     if (IsRainbow()) tempNowColor = onCell;
-    ChangeState(complete, ChangedThisTime);
-    return complete;
+    return BloomFor(onCell);
 }
 
 bool TovUnitColorable::BlendStillShown() const {

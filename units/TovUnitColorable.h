@@ -87,6 +87,8 @@ private:
     bool m_rainbowShown = false;
     // Whether showing the colours last shown again would change nothing.
     bool BlendStillShown() const;
+    // Whether `onCell` satisfies the target, and its bloom or wilt by that.
+    bool BloomFor(eUnitColor onCell);
     // The TileWrites number of the tile the last check from the grid read
     // (and showed); 0 after any other read.
     uint64_t m_readWrites = 0;
