@@ -19,11 +19,15 @@ public:
     LayerName() : LayerName(std::string_view("Default")) {}
     explicit LayerName(std::string_view name);
     LayerName& operator=(std::string_view name) { return *this = LayerName(name); }
+    // The layer of that name if any collider was ever given it; a query
+    // keeps no name.
+    static std::optional<LayerName> Known(std::string_view name);
     const std::string& str() const { return *m_name; }
     friend bool operator==(const LayerName& a, const LayerName& b) { return a.m_name == b.m_name; }
     friend bool operator==(const LayerName& a, std::string_view b) { return *a.m_name == b; }
 
 private:
+    explicit LayerName(const std::string* kept) : m_name(kept) {}
     const std::string* m_name;
 };
 

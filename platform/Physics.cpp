@@ -9,14 +9,32 @@
 
 namespace platform {
 
+namespace {
+// The layer names, kept for the program's life; a set's entries never move.
+struct KeptNames {
+    std::mutex guard;
+    std::set<std::string, std::less<>> names;
+};
+KeptNames& Kept() {
+    static KeptNames kept;
+    return kept;
+}
+}  // namespace
+
 LayerName::LayerName(std::string_view name) {
-    // Kept for the program's life; a set's entries never move.
-    static std::mutex guard;
-    static std::set<std::string, std::less<>> names;
-    std::lock_guard<std::mutex> lock(guard);
-    auto it = names.find(name);
-    if (it == names.end()) it = names.emplace(name).first;
+    KeptNames& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.guard);
+    auto it = kept.names.find(name);
+    if (it == kept.names.end()) it = kept.names.emplace(name).first;
     m_name = &*it;
+}
+
+std::optional<LayerName> LayerName::Known(std::string_view name) {
+    KeptNames& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.guard);
+    auto it = kept.names.find(name);
+    if (it == kept.names.end()) return std::nullopt;
+    return LayerName(&*it);
 }
 
 std::optional<float> BoxCollider::Raycast(const Ray& worldRay) const {
@@ -30,9 +48,11 @@ std::optional<float> PlaneCollider::Raycast(const Ray& worldRay) const {
 std::optional<RaycastHit> Physics::Raycast(const Engine& engine, const Ray& ray, float maxDistance,
                                            const std::string& layer) {
     std::optional<RaycastHit> nearest;
-    const LayerName wanted(layer);
+    // A layer no collider was ever given has nothing to hit.
+    const std::optional<LayerName> wanted = LayerName::Known(layer);
+    if (!wanted) return nearest;
     for (Collider* collider : engine.FindObjectsOfType<Collider>()) {
-        if (!collider->enabled() || collider->layer != wanted) continue;
+        if (!collider->enabled() || collider->layer != *wanted) continue;
         auto distance = collider->Raycast(ray);
         if (!distance || *distance > maxDistance) continue;
         if (nearest && nearest->distance <= *distance) continue;

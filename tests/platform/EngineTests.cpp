@@ -349,6 +349,11 @@ TEST(EnginePhysics, ALayerIsTheSameLayerWhereverItsNameComesFrom) {
     EXPECT_EQ(LayerName(), "Default");
     other = madeAtRunTime;
     EXPECT_EQ(other, a);
+    // Asking after a layer keeps no name: one never given stays unknown.
+    ASSERT_TRUE(LayerName::Known("SelectableObject"));
+    EXPECT_EQ(*LayerName::Known("SelectableObject"), a);
+    EXPECT_FALSE(LayerName::Known("NoColliderIsOnThisLayer"));
+    EXPECT_FALSE(LayerName::Known("NoColliderIsOnThisLayer")) << "the first ask did not keep it";
 }
 
 TEST(EngineLifecycle, EachKindIsCalledForTheHooksItOverridesInCreationOrder) {
