@@ -76,14 +76,9 @@ platform::GameObject* AddPiece(platform::Engine& engine, const char* name, platf
     return object;
 }
 
-platform::MeshPiece* AddFixedPiece(platform::GameObject& object, std::shared_ptr<platform::Mesh> mesh,
-                                   MaterialPtr material, platform::Vector3 position, platform::Vector3 scale,
-                                   platform::Quaternion rotation) {
-    auto* piece = object.AddComponent<platform::MeshPiece>();
-    piece->SetPose(position, rotation, scale);
-    piece->mesh = std::move(mesh);
-    if (material) piece->SetSharedMaterial(std::move(material));
-    return piece;
+void AddFixedPiece(platform::GameObject& object, std::shared_ptr<platform::Mesh> mesh, MaterialPtr material,
+                   platform::Vector3 position, platform::Vector3 scale, platform::Quaternion rotation) {
+    platform::MeshPieces::For(object).Add(std::move(mesh), std::move(material), position, rotation, scale);
 }
 
 void BuiltWhenShown::Awake() {
@@ -127,10 +122,10 @@ platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platf
                     offset + platform::Vector3{0, height * 0.5f, 0}, {size, height, size});
 }
 
-platform::MeshPiece* AddFixedBlock(platform::GameObject& object, MaterialPtr material, float size, float height,
-                                   float bevel, platform::Vector3 offset) {
-    return AddFixedPiece(object, SmoothRoundedBox(bevel), std::move(material),
-                         offset + platform::Vector3{0, height * 0.5f, 0}, {size, height, size});
+void AddFixedBlock(platform::GameObject& object, MaterialPtr material, float size, float height, float bevel,
+                   platform::Vector3 offset) {
+    AddFixedPiece(object, SmoothRoundedBox(bevel), std::move(material),
+                  offset + platform::Vector3{0, height * 0.5f, 0}, {size, height, size});
 }
 
 }  // namespace content

@@ -11,7 +11,6 @@
 namespace platform {
 class Engine;
 class GameObject;
-class MeshPiece;
 }  // namespace platform
 
 namespace content {
@@ -36,11 +35,11 @@ platform::GameObject* AddPiece(platform::Engine& engine, const char* name, platf
 
 // A piece that never moves, shows or hides apart from `object` and is never
 // looked up: drawn on `object` itself, where AddPiece would have put a
-// child, so it costs the scene no object of its own.
-platform::MeshPiece* AddFixedPiece(platform::GameObject& object, std::shared_ptr<platform::Mesh> mesh,
-                                   MaterialPtr material, platform::Vector3 position,
-                                   platform::Vector3 scale = platform::Vector3::One(),
-                                   platform::Quaternion rotation = platform::Quaternion::Identity());
+// child, so it costs the scene no object (and mostly no component) of its own.
+void AddFixedPiece(platform::GameObject& object, std::shared_ptr<platform::Mesh> mesh,
+                   MaterialPtr material, platform::Vector3 position,
+                   platform::Vector3 scale = platform::Vector3::One(),
+                   platform::Quaternion rotation = platform::Quaternion::Identity());
 
 // A rounded block standing on the pivot's floor: `size` wide and deep and
 // `height` tall.
@@ -48,8 +47,8 @@ platform::GameObject* AddBlock(platform::Engine& engine, const char* name, platf
                                MaterialPtr material, float size, float height, float bevel = kBlockBevel,
                                platform::Vector3 offset = {});
 // The same block as a fixed piece of `object`.
-platform::MeshPiece* AddFixedBlock(platform::GameObject& object, MaterialPtr material, float size, float height,
-                                   float bevel = kBlockBevel, platform::Vector3 offset = {});
+void AddFixedBlock(platform::GameObject& object, MaterialPtr material, float size, float height,
+                   float bevel = kBlockBevel, platform::Vector3 offset = {});
 
 // The pieces a spread and a target share, each made hidden under `parent`
 // when first shown: the short body of a movable block, and the rainbow coat

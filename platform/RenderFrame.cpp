@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-enum ComponentKind : uint8_t { kOther, kMeshRenderer, kLineRenderer, kParticleEffect, kCamera };
+enum ComponentKind : uint8_t { kOther, kMeshRenderer, kMeshPieces, kLineRenderer, kParticleEffect, kCamera };
 
 // What a component is to the renderer, by its dynamic type: a dynamic_cast
 // per component and kind costs more than the rest of the collection, so the
@@ -23,6 +23,7 @@ ComponentKind KindOf(const Component& component, std::vector<RenderFrame::TypeKi
         if (entry.type == type) return ComponentKind(entry.kind);
     ComponentKind kind = kOther;
     if (dynamic_cast<const MeshRenderer*>(&component)) kind = kMeshRenderer;
+    else if (dynamic_cast<const MeshPieces*>(&component)) kind = kMeshPieces;
     else if (dynamic_cast<const LineRenderer*>(&component)) kind = kLineRenderer;
     else if (dynamic_cast<const ParticleEffect*>(&component)) kind = kParticleEffect;
     else if (dynamic_cast<const Camera*>(&component)) kind = kCamera;
@@ -48,6 +49,13 @@ void CollectRenderFrame(Engine& engine, RenderFrame& frame) {
     // Camera::Main picks it.
     Camera* camera = nullptr;
     auto shown = [](const Component& c) { return c.enabled() && c.IsAlive() && c.gameObject().activeInHierarchy(); };
+    auto addMesh = [&](const Mesh& mesh, const Material& material, auto&& model) {
+        if (DrawsNothing(material)) return;  // fully faded: nothing to draw
+        MeshDraw draw{&mesh, &material, model()};
+        // Blended ones wait in the scratch list until they are sorted.
+        if (material.blend == BlendMode::Opaque && material.mainColor.a >= 1.f) frame.meshes.push_back(draw);
+        else blended.push_back({0, uint32_t(blended.size()), draw});
+    };
     for (Component* component : engine.components()) {
         switch (KindOf(*component, frame.componentKinds)) {
         case kOther:
@@ -60,12 +68,17 @@ void CollectRenderFrame(Engine& engine, RenderFrame& frame) {
         case kMeshRenderer: {
             auto* renderer = static_cast<MeshRenderer*>(component);
             if (!renderer->mesh || !renderer->sharedMaterial || !shown(*renderer)) break;
-            const Material& material = *renderer->sharedMaterial;
-            if (DrawsNothing(material)) break;  // fully faded: nothing to draw
-            MeshDraw draw{renderer->mesh.get(), &material, renderer->ModelMatrix()};
-            // Blended ones wait in the scratch list until they are sorted.
-            if (material.blend == BlendMode::Opaque && material.mainColor.a >= 1.f) frame.meshes.push_back(draw);
-            else blended.push_back({0, uint32_t(blended.size()), draw});
+            addMesh(*renderer->mesh, *renderer->sharedMaterial, [&] { return renderer->ModelMatrix(); });
+            break;
+        }
+        case kMeshPieces: {
+            auto* pieces = static_cast<MeshPieces*>(component);
+            if (pieces->pieces().empty() || !shown(*pieces)) break;
+            const Matrix4x4 object = pieces->transform().LocalToWorld();
+            for (const MeshPieces::Piece& piece : pieces->pieces())
+                if (piece.mesh && piece.material)
+                    // The same product a child object's transform would make.
+                    addMesh(*piece.mesh, *piece.material, [&] { return object * piece.pose; });
             break;
         }
         case kLineRenderer: {

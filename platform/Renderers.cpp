@@ -22,6 +22,14 @@ Material& MeshRenderer::material() {
     return *sharedMaterial;
 }
 
+MeshPieces& MeshPieces::For(GameObject& object) {
+    const auto& own = object.components();
+    const auto& scene = object.engine().components();
+    if (!own.empty() && !scene.empty() && own.back().get() == scene.back())
+        if (auto* newest = dynamic_cast<MeshPieces*>(own.back().get()); newest && newest->IsAlive()) return *newest;
+    return *object.AddComponent<MeshPieces>();
+}
+
 void ParticleEffect::Play() {
     m_playing = true;
     m_emitDebt = 0;

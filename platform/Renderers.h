@@ -24,39 +24,42 @@ public:
         m_ownsMaterial = false;
     }
 
-    // Where the mesh is drawn: its object's place in the world, and for a
-    // fixed piece, the piece's pose on it.
-    Matrix4x4 ModelMatrix() const;
-
-protected:
-    bool m_isPiece = false;
+    // Where the mesh is drawn: its object's place in the world.
+    Matrix4x4 ModelMatrix() const { return transform().LocalToWorld(); }
 
 private:
     bool m_ownsMaterial = false;
 };
 
-// A static piece of a model, drawn at a fixed pose relative to its object:
-// where a child object with that local position, rotation and scale would
-// draw it, to the bit. A model's fixed pieces (studs, drops, pebbles) share
-// one object this way instead of each having an object of its own, which a
-// board of thousands of units pays for at every stage change.
-class MeshPiece : public MeshRenderer {
+// The static pieces of a model, each drawn at a fixed pose relative to the
+// object: where a child object with that local position, rotation and
+// scale would draw it, to the bit. A model's fixed pieces (studs, drops,
+// pebbles) share one object and one component this way instead of an
+// object or a component each, which a board of thousands of units pays
+// for at every stage change. They are drawn where the component stands in
+// the scene's order, one after another.
+class MeshPieces : public Component {
 public:
-    MeshPiece() { m_isPiece = true; }
-    void SetPose(Vector3 position, Quaternion rotation, Vector3 scale) {
-        m_pose = Matrix4x4::TRS(position, rotation, scale);
+    struct Piece {
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;  // shared: fixed pieces are never tinted alone
+        Matrix4x4 pose;
+    };
+
+    void Add(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vector3 position, Quaternion rotation,
+             Vector3 scale) {
+        m_pieces.push_back({std::move(mesh), std::move(material), Matrix4x4::TRS(position, rotation, scale)});
     }
-    const Matrix4x4& pose() const { return m_pose; }
+    const SceneVector<Piece>& pieces() const { return m_pieces; }
+
+    // The list a new piece of `object` joins: the object's newest component
+    // when that is a list and nothing has joined the scene since, so the
+    // pieces keep the draw order they were added in; otherwise a new list.
+    static MeshPieces& For(GameObject& object);
 
 private:
-    Matrix4x4 m_pose = Matrix4x4::Identity();
+    SceneVector<Piece> m_pieces;
 };
-
-inline Matrix4x4 MeshRenderer::ModelMatrix() const {
-    const Matrix4x4 object = transform().LocalToWorld();
-    // The same product a child object's transform would make.
-    return m_isPiece ? object * static_cast<const MeshPiece*>(this)->pose() : object;
-}
 
 class LineRenderer : public Component {
 public:

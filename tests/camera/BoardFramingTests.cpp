@@ -202,23 +202,30 @@ TEST_F(FramedCamera, OtherModesAreNeverFramed) {
 // The world box of what a block draws: every shown mesh under it, except
 // pieces shrunk to nothing (waiting to grow) and a sprout's growth, which
 // lies over the cells it paints rather than on the sprout's own cell.
+void AddMesh(const platform::Mesh& mesh, const platform::Matrix4x4& toWorld, WorldBox& box, bool& any) {
+    if (mesh.positions.empty()) return;
+    WorldBox piece{toWorld.MultiplyPoint(mesh.positions.front()), toWorld.MultiplyPoint(mesh.positions.front())};
+    for (const Vector3& p : mesh.positions) {
+        const Vector3 w = toWorld.MultiplyPoint(p);
+        piece.min = platform::Min(piece.min, w);
+        piece.max = platform::Max(piece.max, w);
+    }
+    const Vector3 size = piece.max - piece.min;
+    if (std::max({size.x, size.y, size.z}) < 1e-3f) return;
+    box.min = platform::Min(box.min, piece.min);
+    box.max = platform::Max(box.max, piece.max);
+    any = true;
+}
+
 void AddDrawn(const platform::GameObject& object, WorldBox& box, bool& any) {
     if (!object.activeSelf() || object.name == "GrowAxis") return;
     for (const auto& component : object.components()) {
-        const auto* r = dynamic_cast<const platform::MeshRenderer*>(component.get());
-        if (!r || !r->IsAlive() || !r->mesh || r->mesh->positions.empty() || !r->enabled()) continue;
-        const platform::Matrix4x4 toWorld = r->ModelMatrix();
-        WorldBox piece{toWorld.MultiplyPoint(r->mesh->positions.front()), toWorld.MultiplyPoint(r->mesh->positions.front())};
-        for (const Vector3& p : r->mesh->positions) {
-            const Vector3 w = toWorld.MultiplyPoint(p);
-            piece.min = platform::Min(piece.min, w);
-            piece.max = platform::Max(piece.max, w);
-        }
-        const Vector3 size = piece.max - piece.min;
-        if (std::max({size.x, size.y, size.z}) < 1e-3f) continue;
-        box.min = platform::Min(box.min, piece.min);
-        box.max = platform::Max(box.max, piece.max);
-        any = true;
+        if (!component->IsAlive() || !component->enabled()) continue;
+        if (const auto* r = dynamic_cast<const platform::MeshRenderer*>(component.get()); r && r->mesh)
+            AddMesh(*r->mesh, r->ModelMatrix(), box, any);
+        if (const auto* pieces = dynamic_cast<const platform::MeshPieces*>(component.get()))
+            for (const auto& piece : pieces->pieces())
+                if (piece.mesh) AddMesh(*piece.mesh, object.transform().LocalToWorld() * piece.pose, box, any);
     }
     for (const auto& child : object.children())
         if (child) AddDrawn(*child, box, any);

@@ -250,15 +250,14 @@ void CheckReflector(const Materials&, TovUnit& unit, bool movable) {
     EXPECT_FALSE(Shown(reflector->ReflectorBase_Rotate));
     EXPECT_EQ(Shown(reflector->ReflectorBase_CantMove), !movable);
     // A base is made the first time it shows.
-    auto built = [](const GameObject& base) { return base.GetComponent<platform::MeshPiece>() != nullptr; };
+    auto built = [](const GameObject& base) { return base.GetComponent<platform::MeshPieces>() != nullptr; };
     EXPECT_FALSE(built(*reflector->ReflectorBase_Rotate));
     EXPECT_EQ(built(*reflector->ReflectorBase_CantMove), !movable);
     reflector->UnitInfo.IsRotatable = true;
     reflector->MakeUnitOutfit();
     EXPECT_TRUE(Shown(reflector->ReflectorBase_Rotate));
-    std::vector<platform::MeshRenderer*> turntable;
-    reflector->ReflectorBase_Rotate->GetComponentsInChildren<platform::MeshRenderer>(turntable);
-    EXPECT_FALSE(turntable.empty()) << "the turntable is drawn once shown";
+    auto* turntable = reflector->ReflectorBase_Rotate->GetComponent<platform::MeshPieces>();
+    EXPECT_TRUE(turntable && !turntable->pieces().empty()) << "the turntable is drawn once shown";
 }
 
 void CheckSprout(const Materials& m, TovUnit& unit, bool) {
@@ -320,7 +319,7 @@ TEST_F(UnitLooks, EveryKindComesWithItsClassAnimationCollidersAndPieces) {
             // The markers of the unit model follow the movable state.
             if (unit->CantMoveBoxInGame) {
                 EXPECT_EQ(Shown(unit->CantMoveBoxInGame), !movable);
-                EXPECT_EQ(unit->CantMoveBoxInGame->GetComponent<platform::MeshPiece>() == nullptr, movable)
+                EXPECT_EQ(unit->CantMoveBoxInGame->GetComponent<platform::MeshPieces>() == nullptr, movable)
                     << "made only where it shows";
             }
             EXPECT_EQ(unit->BlackBase.IsMade(), movable) << "the contact shadow is made where it shows";
@@ -579,7 +578,7 @@ TEST_F(UnitLooks, AMirrorSwingsToItsNewTurnAndLiesAlongItsDiagonal) {
     // The pane is a fixed piece of the "Mirror" pivot, so it lies as the pivot does.
     GameObject* glass = reflector->ReflectorRotateObject->FindChild("Mirror");
     ASSERT_NE(glass, nullptr);
-    ASSERT_NE(glass->GetComponent<platform::MeshPiece>(), nullptr);
+    ASSERT_NE(glass->GetComponent<platform::MeshPieces>(), nullptr);
     auto glassRuns = [&] { return glass->transform().rotation() * Vector3::Right(); };
     const float r = 1 / std::sqrt(2.f);
     // Left: upper left to lower right.

@@ -153,26 +153,51 @@ TEST_F(Collect, AFixedPieceDrawsExactlyWhereAChildWithItsPoseWould) {
         child->transform().localRotation = pose.rotation;
         child->transform().localScale = pose.scale;
         auto* asChild = child->AddComponent<MeshRenderer>();
-        auto* asPiece = model->AddComponent<MeshPiece>();
-        asPiece->SetPose(pose.position, pose.rotation, pose.scale);
-        for (MeshRenderer* r : {asChild, static_cast<MeshRenderer*>(asPiece)}) {
-            r->mesh = Primitives::Cube();
-            r->SetSharedMaterial(std::make_shared<Material>());
-        }
+        asChild->mesh = Primitives::Cube();
+        asChild->SetSharedMaterial(std::make_shared<Material>());
     }
+    for (const Pose& pose : poses)
+        MeshPieces::For(*model).Add(Primitives::Cube(), std::make_shared<Material>(), pose.position, pose.rotation,
+                                    pose.scale);
+    EXPECT_EQ(model->components().size(), 1u) << "pieces added one after another share one list";
     auto sameBits = [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (int moved = 0; moved < 2; ++moved) {
         if (moved) model->transform().localRotation = Quaternion::Euler(-40, 12, 33);
         CollectRenderFrame(engine(), frame);
         ASSERT_EQ(frame.meshes.size(), 6u);
-        // Scene order: each child's renderer, then the piece made beside it.
-        for (size_t i = 0; i < 6; i += 2)
-            EXPECT_TRUE(sameBits(frame.meshes[i].model, frame.meshes[i + 1].model)) << "pose " << i / 2 << ", moved " << moved;
-        EXPECT_FALSE(sameBits(frame.meshes[0].model, frame.meshes[2].model)) << "each piece keeps its own pose";
+        // Scene order: the children's renderers, then the pieces in the order they were added.
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(sameBits(frame.meshes[i].model, frame.meshes[i + 3].model)) << "pose " << i << ", moved " << moved;
+        EXPECT_FALSE(sameBits(frame.meshes[3].model, frame.meshes[4].model)) << "each piece keeps its own pose";
     }
     model->SetActive(false);
     CollectRenderFrame(engine(), frame);
     EXPECT_TRUE(frame.meshes.empty()) << "pieces hide with their object";
+}
+
+// A piece added after something else joined the scene draws after it, as
+// a component of its own would have; pieces without a mesh or a material
+// draw nothing, and a faded one is left out.
+TEST_F(Collect, FixedPiecesKeepTheOrderTheyWereAddedIn) {
+    GameObject* model = engine().CreateObject("model");
+    auto material = std::make_shared<Material>();
+    auto first = Primitives::Cube(), between = Primitives::Sphere(8), second = Primitives::Cylinder(8);
+    MeshPieces::For(*model).Add(first, material, {}, Quaternion::Identity(), Vector3::One());
+    MeshPieces::For(*model).Add(nullptr, material, {}, Quaternion::Identity(), Vector3::One());
+    MeshPieces::For(*model).Add(first, nullptr, {}, Quaternion::Identity(), Vector3::One());
+    auto faded = std::make_shared<Material>();
+    faded->mainColor.a = 0;
+    MeshPieces::For(*model).Add(first, faded, {}, Quaternion::Identity(), Vector3::One());
+    auto* other = engine().CreateObject("other")->AddComponent<MeshRenderer>();
+    other->mesh = between;
+    other->SetSharedMaterial(material);
+    MeshPieces::For(*model).Add(second, material, {}, Quaternion::Identity(), Vector3::One());
+    EXPECT_EQ(model->components().size(), 2u);
+    CollectRenderFrame(engine(), frame);
+    ASSERT_EQ(frame.meshes.size(), 3u);
+    EXPECT_EQ(frame.meshes[0].mesh, first.get());
+    EXPECT_EQ(frame.meshes[1].mesh, between.get());
+    EXPECT_EQ(frame.meshes[2].mesh, second.get());
 }
 
 // ------------------------------------------------------------ covering the screen
