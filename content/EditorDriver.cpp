@@ -126,7 +126,7 @@ std::optional<Vector2> EditorDriver::UnitPoint(const TovUnit& unit) const {
     std::vector<Vector3> corners;
     for (const auto& component : unit.gameObject().components()) {
         auto* box = dynamic_cast<platform::BoxCollider*>(component.get());
-        if (!box || box->layer != TovInput_Select::kSelectableLayer) continue;
+        if (!box || !box->IsOn(TovInput_Select::kSelectableLayer)) continue;
         const platform::Matrix4x4 toWorld = unit.transform().LocalToWorld();
         for (int i = 0; i < 8; ++i)
             corners.push_back(toWorld.MultiplyPoint3x4({box->center.x + box->size.x * ((i & 1) ? 0.5f : -0.5f),

@@ -4,13 +4,12 @@
 
 namespace content {
 
-void AddPickColliders(platform::GameObject& root, float height) {
-    for (const char* layer : {kSelectableLayer, kInGameSelectionLayer}) {
-        auto* box = root.AddComponent<platform::BoxCollider>();
-        box->layer = layer;
-        box->center = {0, height * 0.5f, 0};
-        box->size = {0.92f, height, 0.92f};
-    }
+void AddPickCollider(platform::GameObject& root, float height) {
+    auto* box = root.AddComponent<platform::BoxCollider>();
+    box->layer = kSelectableLayer;
+    box->alsoLayer = platform::LayerName(kInGameSelectionLayer);
+    box->center = {0, height * 0.5f, 0};
+    box->size = {0.92f, height, 0.92f};
 }
 
 platform::GameObject* BuildContactShadow(platform::GameObject& root, TovUnit&) {

@@ -1,7 +1,7 @@
 #pragma once
 // The part every unit template shares: the root with the unit's class, its
-// animator, swap slide and unit animator, the two pick colliders, the
-// "Visual" child the select and swap animations move, and the markers of
+// animator, swap slide and unit animator, the pick collider (on the
+// editor's layer and play's), the "Visual" child the select and swap animations move, and the markers of
 // the unit model (anchored base on fixed blocks, contact shadow under
 // movable ones, the ghost frame while a block is held), and the play
 // feedback (one UnitFeedback): the "Feedback" pivot above "Visual" that the
@@ -34,11 +34,11 @@ struct UnitShell {
 };
 
 struct ShellOptions {
-    float height = kTallHeight;  // of the pick colliders
+    float height = kTallHeight;  // of the pick collider
     bool anchoredBase = true;    // a CantMoveBoxInGame marker
 };
 
-void AddPickColliders(platform::GameObject& root, float height);
+void AddPickCollider(platform::GameObject& root, float height);
 platform::GameObject* BuildContactShadow(platform::GameObject& root, TovUnit& unit);
 platform::GameObject* BuildAnchoredBase(platform::Engine& engine, platform::GameObject* root);
 platform::GameObject* BuildGhostFrame(platform::GameObject& root, TovUnit& unit);
@@ -51,7 +51,7 @@ UnitShell<T> BuildUnitShell(platform::Engine& engine, const char* name, ShellOpt
     shell.root->template AddComponent<TovPosAni>();
     shell.root->template AddComponent<TovUnitAnimator>();
     shell.unit = shell.root->template AddComponent<T>();
-    AddPickColliders(*shell.root, options.height);
+    AddPickCollider(*shell.root, options.height);
     platform::GameObject* feedback = AddPivot(engine, "Feedback", shell.root);
     shell.visual = AddPivot(engine, "Visual", feedback);
     AddUnitFeedback(shell.root, feedback, shell.visual);

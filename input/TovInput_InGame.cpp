@@ -261,7 +261,7 @@ std::optional<platform::Vector2> TovInput_InGame::FindTapPoint_Debug(platform::E
     if (unit) {
         for (const auto& component : unit->gameObject().components()) {
             auto* box = dynamic_cast<platform::BoxCollider*>(component.get());
-            if (!box || box->layer != kPickLayer) continue;
+            if (!box || !box->IsOn(kPickLayer)) continue;
             const platform::Matrix4x4 toWorld = unit->transform().LocalToWorld();
             for (int i = 0; i < 8; ++i) {
                 const platform::Vector3 local{box->center.x + box->size.x * ((i & 1) ? 0.5f : -0.5f),

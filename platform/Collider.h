@@ -1,6 +1,6 @@
 #pragma once
 // Colliders: shapes that ray casts can hit, each on one named layer
-// ("PickingPlane", "SelectableObject", "InGameSelection", ...).
+// ("PickingPlane", "SelectableObject", "InGameSelection", ...), or two.
 // To add a shape: derive from Collider and implement Raycast.
 #include <optional>
 #include <string>
@@ -34,6 +34,11 @@ private:
 class Collider : public Component {
 public:
     LayerName layer;
+    // A second layer the same shape answers on: a unit is picked by the
+    // editor and by play with one box, not a box each.
+    std::optional<LayerName> alsoLayer;
+    bool IsOn(const LayerName& wanted) const { return layer == wanted || (alsoLayer && *alsoLayer == wanted); }
+    bool IsOn(std::string_view wanted) const { return layer == wanted || (alsoLayer && *alsoLayer == wanted); }
     // Distance along the ray to the surface, in world units, or nothing.
     virtual std::optional<float> Raycast(const Ray& worldRay) const = 0;
 };

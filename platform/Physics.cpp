@@ -52,7 +52,7 @@ std::optional<RaycastHit> Physics::Raycast(const Engine& engine, const Ray& ray,
     const std::optional<LayerName> wanted = LayerName::Known(layer);
     if (!wanted) return nearest;
     for (Collider* collider : engine.FindObjectsOfType<Collider>()) {
-        if (!collider->enabled() || collider->layer != *wanted) continue;
+        if (!collider->enabled() || !collider->IsOn(*wanted)) continue;
         auto distance = collider->Raycast(ray);
         if (!distance || *distance > maxDistance) continue;
         if (nearest && nearest->distance <= *distance) continue;

@@ -1,5 +1,5 @@
 // The unit templates as the game builds them: every kind comes out of the
-// factory with its class, animation components, pick colliders and all the
+// factory with its class, animation components, pick collider and all the
 // pieces its class drives, and the pieces move the way the parameters say.
 #include <gtest/gtest.h>
 

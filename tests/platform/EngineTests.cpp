@@ -334,6 +334,15 @@ TEST(EnginePhysics, RayCastHitsTheNearestColliderOfTheNamedLayerOnly) {
     EXPECT_NEAR(hit->point.z, 4.5f, 1e-4f);
     EXPECT_FALSE(Physics::Raycast(engine, ray, 10, "InGameSelection"));  // too short
     EXPECT_FALSE(Physics::Raycast(engine, ray, 100, "PickingPlane"));
+    // A collider with a second layer answers on both, and on no third.
+    GameObject* both = box("both", 1, "PickingPlane");
+    both->GetComponent<BoxCollider>()->alsoLayer = LayerName(std::string_view("InGameSelection"));
+    for (const char* layer : {"PickingPlane", "InGameSelection"}) {
+        auto onEither = Physics::Raycast(engine, ray, 100, layer);
+        ASSERT_TRUE(onEither) << layer;
+        EXPECT_EQ(onEither->object.get(), both) << layer;
+    }
+    EXPECT_EQ(Physics::Raycast(engine, ray, 100, "SelectableObject")->object->name, "near-other-layer");
 }
 
 // A layer is its name, however the name was spelled out: made at run time,
