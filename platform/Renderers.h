@@ -41,14 +41,16 @@ private:
 class MeshPieces : public Component {
 public:
     struct Piece {
-        std::shared_ptr<Mesh> mesh;
-        std::shared_ptr<Material> material;  // shared: fixed pieces are never tinted alone
+        const Mesh* mesh;
+        const Material* material;  // shared: fixed pieces are never tinted alone
         Matrix4x4 pose;
     };
 
     void Add(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vector3 position, Quaternion rotation,
              Vector3 scale) {
-        m_pieces.push_back({std::move(mesh), std::move(material), Matrix4x4::TRS(position, rotation, scale)});
+        m_pieces.push_back({mesh.get(), material.get(), Matrix4x4::TRS(position, rotation, scale)});
+        Keep(std::move(mesh));
+        Keep(std::move(material));
     }
     const SceneVector<Piece>& pieces() const { return m_pieces; }
 
@@ -58,7 +60,17 @@ public:
     static MeshPieces& For(GameObject& object);
 
 private:
+    // Each mesh and material once, however many pieces use it (the studs of
+    // a base share theirs): fewer holds to let go when the model goes.
+    void Keep(std::shared_ptr<const void> resource) {
+        if (!resource) return;
+        for (const auto& kept : m_kept)
+            if (kept == resource) return;
+        m_kept.push_back(std::move(resource));
+    }
+
     SceneVector<Piece> m_pieces;
+    SceneVector<std::shared_ptr<const void>> m_kept;
 };
 
 class LineRenderer : public Component {
