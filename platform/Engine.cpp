@@ -391,7 +391,7 @@ void Engine::ReleaseDestroyed() {
         m_componentsDied = false;
     }
     for (const Ref<GameObject>& parent : m_parentsWithDeadChildren)
-        if (parent) std::erase_if(parent->m_children, [](const Ref<GameObject>& c) { return !c; });
+        if (parent) std::erase_if(parent->m_children, [](const ChildLink& c) { return !c; });
     m_parentsWithDeadChildren.clear();
     if (m_deadObjectsInList > 0) {
         // One pass keeps the creation order of the living; the dead list is

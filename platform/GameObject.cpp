@@ -33,7 +33,6 @@ void GameObject::PrefetchComponents() const {
         const char* block = reinterpret_cast<const char*>(c.get()) - life_detail::kTokenHeader;
         for (int line = 0; line < 3; ++line) __builtin_prefetch(block + 64 * line);
     }
-    for (const auto& child : m_children) child.PrefetchToken();
 }
 
 void GameObject::PrefetchChildren() const {
@@ -58,7 +57,7 @@ void GameObject::SetParent(GameObject* newParent) {
         if (p == this) return;  // would make a cycle
     const bool wasActive = activeInHierarchy();
     if (GameObject* old = parent())
-        std::erase_if(old->m_children, [this](const Ref<GameObject>& c) { return c.get() == this || !c; });
+        std::erase_if(old->m_children, [this](const ChildLink& c) { return c.unchecked() == this || !c; });
     m_parent = newParent;
     if (newParent) newParent->m_children.emplace_back(this);
     if (wasActive != activeInHierarchy()) m_engine.OnActivationChanged(*this);

@@ -32,6 +32,26 @@ constexpr uint8_t HooksOverriddenBy() {
                    bit(std::is_same_v<decltype(&T::OnDestroy), Plain>, kHookOnDestroy));
 }
 
+class GameObject;
+
+// A parent's link to one of its children: reads empty once the child is
+// destroyed. It needs no handle: a destroyed child leaves its parent's list
+// at the end of the frame, before its memory goes, and children go with
+// their parent, so the memory a link points at lives as long as the link.
+class ChildLink {
+public:
+    explicit ChildLink(GameObject* child) : m_child(child) {}
+    GameObject* get() const;
+    // The child as linked, without asking whether it still lives.
+    GameObject* unchecked() const { return m_child; }
+    GameObject* operator->() const { return get(); }
+    GameObject& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    GameObject* m_child;
+};
+
 class GameObject : public Lifetime {
 public:
     GameObject(Engine& engine, std::string name);
@@ -50,7 +70,7 @@ public:
     GameObject* parent() const { return m_parent && m_parent->IsAlive() ? m_parent : nullptr; }
     // Re-parents keeping the local transform (as a freshly built template expects).
     void SetParent(GameObject* newParent);
-    const SceneVector<Ref<GameObject>>& children() const { return m_children; }
+    const SceneVector<ChildLink>& children() const { return m_children; }
     // Finds a direct or deeper child by name; empty when there is none.
     GameObject* FindChild(const std::string& childName) const;
 
@@ -98,7 +118,7 @@ public:
     // many objects overlap instead of queueing one after another.
     void PrefetchBlock() const;      // the object itself
     void PrefetchLists() const;      // its component and child lists, its token
-    void PrefetchComponents() const; // its components (tokens in front) and its children's tokens
+    void PrefetchComponents() const; // its components (tokens in front)
     void PrefetchChildren() const;   // its children's blocks
 
 private:
@@ -113,12 +133,14 @@ private:
     // Not a handle: an object's children die with it, in the same call, and
     // the memory of both stays until the frame's end frees them together.
     GameObject* m_parent = nullptr;
-    SceneVector<Ref<GameObject>> m_children;
+    SceneVector<ChildLink> m_children;
     SceneVector<std::unique_ptr<Component>> m_components;
     // GetComponent's last answer: the type asked for, the component, and it as that type.
     mutable const std::type_info* m_lastFoundType = nullptr;
     mutable const Lifetime* m_lastFound = nullptr;
     mutable void* m_lastFoundAs = nullptr;
 };
+
+inline GameObject* ChildLink::get() const { return m_child && m_child->IsAlive() ? m_child : nullptr; }
 
 }  // namespace platform
