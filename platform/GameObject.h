@@ -53,6 +53,16 @@ private:
 };
 
 class GameObject : public Lifetime {
+    // First, beside the lifetime token: what walks up the tree (is it shown?)
+    // and destroying read, so each object they pass costs one cache line.
+    // Not a handle: an object's children die with it, in the same call, and
+    // the memory of both stays until the frame's end frees them together.
+    GameObject* m_parent = nullptr;
+    bool m_activeSelf = true;
+    bool m_keepAcrossScenes = false;
+    SceneVector<ChildLink> m_children;
+    SceneVector<std::unique_ptr<Component>> m_components;
+
 public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
@@ -128,13 +138,6 @@ private:
 
     Engine& m_engine;
     Transform m_transform;
-    bool m_activeSelf = true;
-    bool m_keepAcrossScenes = false;
-    // Not a handle: an object's children die with it, in the same call, and
-    // the memory of both stays until the frame's end frees them together.
-    GameObject* m_parent = nullptr;
-    SceneVector<ChildLink> m_children;
-    SceneVector<std::unique_ptr<Component>> m_components;
     // GetComponent's last answer: the type asked for, the component, and it as that type.
     mutable const std::type_info* m_lastFoundType = nullptr;
     mutable const Lifetime* m_lastFound = nullptr;

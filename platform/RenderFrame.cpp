@@ -78,7 +78,7 @@ void CollectRenderFrame(Engine& engine, RenderFrame& frame) {
             for (const MeshPieces::Piece& piece : pieces->pieces())
                 if (piece.mesh && piece.material)
                     // The same product a child object's transform would make.
-                    addMesh(*piece.mesh, *piece.material, [&] { return object * piece.pose; });
+                    addMesh(*piece.mesh, *piece.material, [&] { return object * piece.pose(); });
             break;
         }
         case kLineRenderer: {

@@ -43,12 +43,28 @@ public:
     struct Piece {
         const Mesh* mesh;
         const Material* material;  // shared: fixed pieces are never tinted alone
-        Matrix4x4 pose;
+        // The pose's top three rows, column by column: a pose's bottom row
+        // is always 0 0 0 1, and without it a piece is one cache line.
+        float affine[12];
+        Matrix4x4 pose() const {
+            Matrix4x4 m;
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 3; ++row) m(row, col) = affine[col * 3 + row];
+            m(3, 3) = 1.0f;
+            return m;
+        }
     };
+    static_assert(sizeof(Piece) <= 64);
 
     void Add(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vector3 position, Quaternion rotation,
              Vector3 scale) {
-        m_pieces.push_back({mesh.get(), material.get(), Matrix4x4::TRS(position, rotation, scale)});
+        const Matrix4x4 pose = Matrix4x4::TRS(position, rotation, scale);
+        Piece piece{mesh.get(), material.get(), {}};
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 3; ++row) piece.affine[col * 3 + row] = pose(row, col);
+        // Models have a handful of pieces: room for two more at a time, not twice as many.
+        if (m_pieces.size() == m_pieces.capacity()) m_pieces.reserve(m_pieces.size() + 2);
+        m_pieces.push_back(piece);
         Keep(std::move(mesh));
         Keep(std::move(material));
     }

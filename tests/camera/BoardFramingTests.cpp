@@ -225,7 +225,7 @@ void AddDrawn(const platform::GameObject& object, WorldBox& box, bool& any) {
             AddMesh(*r->mesh, r->ModelMatrix(), box, any);
         if (const auto* pieces = dynamic_cast<const platform::MeshPieces*>(component.get()))
             for (const auto& piece : pieces->pieces())
-                if (piece.mesh) AddMesh(*piece.mesh, object.transform().LocalToWorld() * piece.pose, box, any);
+                if (piece.mesh) AddMesh(*piece.mesh, object.transform().LocalToWorld() * piece.pose(), box, any);
     }
     for (const auto& child : object.children())
         if (child) AddDrawn(*child, box, any);
