@@ -21,6 +21,11 @@ struct TovBlendingInfo {
 
 class TovBlendingTile : public platform::Component {
 public:
+    // The flags first, where they fit in the space Component leaves at its
+    // end: a board of ten thousand tiles takes a size class less.
+    bool IsBlocked = false;
+    bool IsColorizeAndBlock = false;
+
     // One tinted material per colour, made on first use and shared by all tiles.
     static std::array<std::shared_ptr<platform::Material>, kUnitColorCount> MaterialByColor;
 
@@ -28,8 +33,6 @@ public:
     platform::Ref<platform::MeshRenderer> RendererForObject;
     TovPoint2D PosInGrid;
     eUnitColor Color = eUnitColor::None;
-    bool IsBlocked = false;
-    bool IsColorizeAndBlock = false;
     eUnitDirection ReflectDir = eUnitDirection::None;
     // Slots 0..3 travel Top, Left, Right, Bottom.
     std::array<TovBlendingInfo, 4> EffectedColors;

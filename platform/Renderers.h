@@ -12,6 +12,10 @@
 namespace platform {
 
 class MeshRenderer : public Component {
+    // First, where it fits in the space Component leaves at its end: a
+    // board's ten thousand renderers take a size class less.
+    bool m_ownsMaterial = false;
+
 public:
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> sharedMaterial;
@@ -26,9 +30,6 @@ public:
 
     // Where the mesh is drawn: its object's place in the world.
     Matrix4x4 ModelMatrix() const { return transform().LocalToWorld(); }
-
-private:
-    bool m_ownsMaterial = false;
 };
 
 // The static pieces of a model, each drawn at a fixed pose relative to the
