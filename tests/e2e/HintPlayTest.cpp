@@ -303,18 +303,16 @@ TEST_P(HintPlay, TwoAsksShowTheMoveThatClearsInTheFewestMovesAndTheMapStarsTheSt
         ASSERT_TRUE(screen.Tap(tap.x, tap.y, xlog));
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
-    // The invitation comes after the clear's wait, with the card where the badge was. The
-    // picture waited for shows both: on a loaded machine one picture caught the invitation
-    // without the card (once in four CI runs), so the card is waited for, not assumed.
+    // The invitation comes after the clear's wait, and the card where the badge was comes in
+    // the same frame (both belong to the clear invitation): the first picture with the
+    // invitation shows the card too. Every picture is one whole frame; a picture read from
+    // Xvfb's screen file while a frame was being copied into it once showed the invitation
+    // at the bottom and the frame before it, without the card, at the top.
     const int captionArea = int(s.nextCaption.width * s.nextCaption.height);
-    auto invited = [&](const e2e::Image& i) { return WhitePixels(i, s.nextCaption) > captionArea / 60; };
-    auto carded = [&](const e2e::Image& i) {
-        return WhitePixels(i, s.clearCard) > 80 && DarkPixels(i, s.clearCard) > int(s.clearCard.width * s.clearCard.height) / 3;
-    };
-    shot = WaitForPicture(10, [&](const e2e::Image& i) { return invited(i) && carded(i); }, &met);
+    shot = WaitForPicture(10, [&](const e2e::Image& i) { return WhitePixels(i, s.nextCaption) > captionArea / 60; }, &met);
     ASSERT_TRUE(shot);
     e2e::SavePng(*shot, artefacts / "hint-3-cleared.png");
-    ASSERT_TRUE(invited(*shot)) << "no invitation to the next stage\n" << GameLog();
+    ASSERT_TRUE(met) << "no invitation to the next stage\n" << GameLog();
     // The card: its dark panel with the white writing of "1 move / the best" on it.
     EXPECT_GT(WhitePixels(*shot, s.clearCard), 80) << "no writing on the clear card (\"" << s.clearText << "\")";
     EXPECT_GT(DarkPixels(*shot, s.clearCard), int(s.clearCard.width * s.clearCard.height) / 3) << "no clear card";

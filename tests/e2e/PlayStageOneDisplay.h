@@ -1,7 +1,7 @@
 #pragma once
-// A private X screen for playing the real game: Xvfb maps its screen to a
-// file (-fbdir), so the test looks at the picture whenever it likes without
-// any X tool, and xdotool moves and presses the pointer as a player would.
+// A private X screen for playing the real game: the test looks at whole
+// pictures of it whenever it likes (ScreenGrab.h), and xdotool moves and
+// presses the pointer as a player would.
 // Every process started here ends with its owner, also when a check fails
 // half-way; if the test program itself dies, the children are told to go too.
 #include <fcntl.h>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/e2e/GameRunner.h"
+#include "tests/e2e/ScreenGrab.h"
 
 extern char** environ;
 
@@ -146,76 +147,15 @@ private:
     int m_status = -1;
 };
 
-// An XWD image as Xvfb keeps its screen (header big-endian, pixels in the
-// byte order the header gives); nothing for anything it cannot read.
-inline std::optional<Image> DecodeXwd(const std::vector<uint8_t>& bytes) {
-    constexpr size_t kFields = 25;
-    if (bytes.size() < kFields * 4) return std::nullopt;
-    auto field = [&](size_t i) {
-        return (uint32_t(bytes[i * 4]) << 24) | (uint32_t(bytes[i * 4 + 1]) << 16) | (uint32_t(bytes[i * 4 + 2]) << 8) |
-               uint32_t(bytes[i * 4 + 3]);
-    };
-    const uint32_t headerSize = field(0), version = field(1), format = field(2), width = field(4), height = field(5),
-                   byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-    const uint32_t masks[3] = {field(14), field(15), field(16)};
-    constexpr uint32_t kZPixmap = 2;
-    if (version != 7 || format != kZPixmap || (bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 ||
-        height == 0 || width > 16384 || height > 16384 || bytesPerLine < width * (bitsPerPixel / 8))
-        return std::nullopt;
-    const uint64_t pixels = uint64_t(headerSize) + uint64_t(colours) * 12;
-    if (pixels + uint64_t(bytesPerLine) * height > bytes.size()) return std::nullopt;
-    Image image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.rgb.resize(size_t(width) * height * 3);
-    const size_t step = bitsPerPixel / 8;
-    const uint8_t* data = bytes.data() + pixels;
-    unsigned char* out = image.rgb.data();
-    if (step == 4 && byteOrder == 0 && masks[0] == 0xff0000 && masks[1] == 0xff00 && masks[2] == 0xff) {
-        // The usual 24-bit screen, stored B, G, R, X: polled often, so kept quick.
-        for (uint32_t y = 0; y < height; ++y) {
-            const uint8_t* p = data + size_t(y) * bytesPerLine;
-            for (uint32_t x = 0; x < width; ++x, p += 4, out += 3) {
-                out[0] = p[2];
-                out[1] = p[1];
-                out[2] = p[0];
-            }
-        }
-        return image;
-    }
-    int shift[3] = {0, 0, 0};
-    uint32_t top[3] = {0, 0, 0};
-    for (int c = 0; c < 3; ++c) {
-        uint32_t mask = masks[c];
-        if (mask == 0) continue;
-        while ((mask & 1) == 0) mask >>= 1, ++shift[c];
-        top[c] = mask;
-    }
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* row = data + size_t(y) * bytesPerLine;
-        for (uint32_t x = 0; x < width; ++x, out += 3) {
-            const uint8_t* p = row + x * step;
-            uint32_t value = 0;
-            for (size_t b = 0; b < step; ++b)
-                value |= uint32_t(p[b]) << (byteOrder == 0 ? 8 * b : 8 * (step - 1 - b));  // 0: LSB first
-            for (int c = 0; c < 3; ++c)
-                if (top[c]) out[c] = static_cast<unsigned char>(((value & masks[c]) >> shift[c]) * 255 / top[c]);
-        }
-    }
-    return image;
-}
-
-// Xvfb on a display number of its own choosing, its screen kept in a file.
+// Xvfb on a display number of its own choosing.
 class VirtualScreen {
 public:
     bool Start(const std::filesystem::path& folder, int width, int height, std::string* why) {
-        std::filesystem::create_directories(folder / "fb");
-        m_file = folder / "fb" / "Xvfb_screen0";
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return Fail(why, "no pipe");
         const std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                                std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                               "-fbdir", (folder / "fb").string(), "-nolisten", "tcp", "-noreset"};
+                                               "-nolisten", "tcp", "-noreset"};
         const bool started = m_server.Start(argv, {}, folder / "xvfb.log", fds[1]);
         close(fds[1]);
         if (!started) {
@@ -242,16 +182,8 @@ public:
     const std::string& display() const { return m_display; }
     ChildProcess& server() { return m_server; }
 
-    // The screen as it is now (the last frames drawn into it).
-    std::optional<Image> Capture() const {
-        std::ifstream in(m_file, std::ios::binary | std::ios::ate);
-        if (!in) return std::nullopt;
-        std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-            return std::nullopt;
-        return DecodeXwd(bytes);
-    }
+    // The screen as it is now: the last whole frame drawn into it.
+    std::optional<Image> Capture() const { return GrabScreen(m_display); }
 
     // Runs xdotool on this screen with `args`; true when it succeeded.
     bool XDoTool(const std::vector<std::string>& args, const std::filesystem::path& logFile) const {
@@ -278,7 +210,6 @@ private:
 
     ChildProcess m_server;
     std::string m_display;
-    std::filesystem::path m_file;
 };
 
 // The newest picture of `screen` for which `good` holds, polled every few
