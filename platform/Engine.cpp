@@ -15,6 +15,19 @@ Engine* s_current = nullptr;
 
 Engine* Engine::Current() { return s_current; }
 
+// Inline: a stage change destroys tens of thousands of components, and the
+// call would cost as much as the work.
+[[gnu::always_inline]] inline void Engine::DestroyComponentNow(Component& component) {
+    if (component.m_destroyed) return;
+    if (component.m_enabledCallbackRan) {
+        component.m_enabledCallbackRan = false;
+        if (component.m_hooks & kHookOnDisable) component.OnDisable();
+    }
+    if (component.m_awoken && (component.m_hooks & kHookOnDestroy)) component.OnDestroy();
+    component.MarkDestroyed();
+    m_componentsDied = true;
+}
+
 Engine::Engine()
     : m_gui(std::make_unique<GuiContext>()),
       m_ui(std::make_unique<UiRoot>()),
@@ -116,19 +129,23 @@ void Engine::DestroyTree(GameObject& object, bool withParent) {
     object.PrefetchChildren();
     for (auto& component : object.m_components) DestroyComponentNow(*component);
     auto& children = object.m_children;
-    auto prefetch = [&](size_t i, void (GameObject::*what)() const) {
+    auto lists = [&](size_t i) {
         if (i < children.size())
-            if (const GameObject* child = children[i].unchecked()) (child->*what)();
+            if (const GameObject* child = children[i].unchecked()) child->PrefetchLists();
     };
-    prefetch(0, &GameObject::PrefetchLists);
-    prefetch(1, &GameObject::PrefetchLists);
-    prefetch(0, &GameObject::PrefetchComponents);
+    auto components = [&](size_t i) {
+        if (i < children.size())
+            if (const GameObject* child = children[i].unchecked()) child->PrefetchComponents();
+    };
+    lists(0);
+    lists(1);
+    components(0);
     // By index: an OnDestroy may still add children, and they go too. A
     // child in the list is alive or was destroyed this frame (its memory
     // stays until the frame ends), so its own flag answers.
     for (size_t i = 0; i < children.size(); ++i) {
-        prefetch(i + 2, &GameObject::PrefetchLists);
-        prefetch(i + 1, &GameObject::PrefetchComponents);
+        lists(i + 2);
+        components(i + 1);
         if (GameObject* child = children[i].unchecked(); child && child->IsAlive()) DestroyTree(*child, true);
     }
     // The parent's handle to this object reads empty from now on; the
@@ -149,17 +166,6 @@ void Engine::Destroy(Component* component) {
         m_deadComponents.push_back(std::move(*it));
         list.erase(it);
     }
-}
-
-void Engine::DestroyComponentNow(Component& component) {
-    if (component.m_destroyed) return;
-    if (component.m_enabledCallbackRan) {
-        component.m_enabledCallbackRan = false;
-        if (component.m_hooks & kHookOnDisable) component.OnDisable();
-    }
-    if (component.m_awoken && (component.m_hooks & kHookOnDestroy)) component.OnDestroy();
-    component.MarkDestroyed();
-    m_componentsDied = true;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
