@@ -106,16 +106,16 @@ void Engine::Destroy(std::span<GameObject* const> objects) {
                 if (const GameObject* c = child.unchecked()) ask(*c);
     };
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (const GameObject* o = ahead(i, 12)) o->PrefetchBlock();
-        if (const GameObject* o = ahead(i, 8)) o->PrefetchLists();
+        if (const GameObject* o = ahead(i, 12)) o->PrefetchHeadToDestroy();
+        if (const GameObject* o = ahead(i, 8)) o->PrefetchListsToDestroy();
         if (const GameObject* o = ahead(i, 6)) {
-            o->PrefetchComponents();
-            o->PrefetchChildren();
+            o->PrefetchComponentHeads();
+            o->PrefetchChildHeads();
         }
-        eachChild(ahead(i, 4), [](const GameObject& c) { c.PrefetchLists(); });
+        eachChild(ahead(i, 4), [](const GameObject& c) { c.PrefetchListsToDestroy(); });
         eachChild(ahead(i, 2), [](const GameObject& c) {
-            c.PrefetchComponents();
-            c.PrefetchChildren();
+            c.PrefetchComponentHeads();
+            c.PrefetchChildHeads();
         });
         Destroy(objects[i]);
     }
@@ -126,16 +126,16 @@ void Engine::DestroyTree(GameObject& object, bool withParent) {
     // big tree overlap instead of queueing: the children's blocks while this
     // object's components go, and for the children in turn, the lists of the
     // one two places on and the components of the next.
-    object.PrefetchChildren();
+    object.PrefetchChildHeads();
     for (auto& component : object.m_components) DestroyComponentNow(*component);
     auto& children = object.m_children;
     auto lists = [&](size_t i) {
         if (i < children.size())
-            if (const GameObject* child = children[i].unchecked()) child->PrefetchLists();
+            if (const GameObject* child = children[i].unchecked()) child->PrefetchListsToDestroy();
     };
     auto components = [&](size_t i) {
         if (i < children.size())
-            if (const GameObject* child = children[i].unchecked()) child->PrefetchComponents();
+            if (const GameObject* child = children[i].unchecked()) child->PrefetchComponentHeads();
     };
     lists(0);
     lists(1);

@@ -16,6 +16,8 @@
 namespace platform {
 
 class Component;
+// A component block's token and Component part (checked where Component is whole).
+inline constexpr size_t kComponentHeadBytes = 48;
 class Engine;
 
 // The ComponentHook bits of the hooks kind T overrides: a hook T (or a base
@@ -146,8 +148,28 @@ public:
             for (int line = 0; line < 3; ++line) __builtin_prefetch(block + 64 * line);
         }
     }
-    void PrefetchChildren() const {  // its children's blocks
-        for (const auto& child : m_children) __builtin_prefetch(child.unchecked());
+    // Destroying reads less: an object's token and the members first in it,
+    // its lists, and the token and flags that head each component. Asking
+    // for no more keeps a stage change from crowding the cache with lines it
+    // never reads.
+    void PrefetchHeadToDestroy() const {
+        __builtin_prefetch(reinterpret_cast<const char*>(this) - life_detail::kTokenHeader);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_components + 1) - 1);
+    }
+    void PrefetchChildHeads() const {
+        for (const auto& child : m_children)
+            if (const GameObject* c = child.unchecked()) c->PrefetchHeadToDestroy();
+    }
+    void PrefetchListsToDestroy() const {
+        __builtin_prefetch(m_components.data());
+        __builtin_prefetch(m_children.data());
+    }
+    void PrefetchComponentHeads() const {
+        for (const auto& c : m_components) {
+            const char* block = reinterpret_cast<const char*>(c.get()) - life_detail::kTokenHeader;
+            __builtin_prefetch(block);
+            __builtin_prefetch(block + kComponentHeadBytes - 1);
+        }
     }
 
 private:
