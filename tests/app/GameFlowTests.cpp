@@ -9,6 +9,8 @@
 
 #include "tests/app/GameFlowFixture.h"
 #include "ui/TovEndingScene.h"
+#include "ui/TovUIScreenButton.h"
+#include "ui/TovUIScreenLabel.h"
 
 using namespace gameflow;
 
@@ -547,3 +549,48 @@ TEST_F(GameFlow, AStageLoadedDuringTheClearWaitsEndsTheSequence) {
     EXPECT_FALSE(ui->TouchToNextStage->activeSelf());
     EXPECT_EQ(CountLog("GameManager - ClearRoutine : after WaitForSeconds(1)"), 0);
 }
+
+// The clear card and the invitation to go on come in the same frame and stay
+// together, however the frames are timed: steady, with stalls longer than a
+// frame may count, or with frames too short to move the clock much. Each
+// frame is looked at as it would be drawn (widgets and their parents active).
+struct FramePattern {
+    const char* name;
+    std::vector<double> seconds;  // repeated in turn
+};
+
+class ClearCardFrames : public GameFlow, public ::testing::WithParamInterface<FramePattern> {};
+
+TEST_P(ClearCardFrames, TheCardShowsInEveryFrameThatShowsTheInvitationAndInNoOther) {
+    SetStage(1, stages::OneSwap());
+    SetStage(2, stages::Playground());
+    SetSavedStage(1);
+    Start(2);
+    TovUIInGame* ui = TovUIInGame::Instance;
+    ASSERT_TRUE(ui && ui->TouchToNextStage && ui->ClearCard);
+    auto* invitation = ui->TouchToNextStage->GetComponent<TovUIScreenButton>();
+    ASSERT_TRUE(invitation && invitation->CaptionLabel && ui->ClearCard->Label);
+    auto shown = [](const platform::UiWidget* w) { return w && w->activeInHierarchy() && w->screenRect().width > 0; };
+
+    Tap(0, 0);
+    Tap(5, 4);
+    FinishSwap();
+    const std::vector<double>& pattern = GetParam().seconds;
+    int framesInvited = 0;
+    for (size_t frame = 0; frame < 600 && framesInvited < 20; ++frame) {
+        host.Step(pattern[frame % pattern.size()]);
+        const bool invited = shown(invitation->CaptionLabel.get());
+        ASSERT_EQ(shown(ui->ClearCard->Label.get()), invited)
+            << "frame " << frame << " after the swap, at " << host.engine().time().time << " s";
+        framesInvited += invited;
+    }
+    ASSERT_GT(framesInvited, 0) << "no invitation after the clear";
+    EXPECT_EQ(gm->GameState, eGameState::Clear);
+    EXPECT_EQ(ui->ClearCard->text(), TovUIInGame::ClearResultText(1, gm->OptimalMovesNow()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, ClearCardFrames,
+                         ::testing::Values(FramePattern{"Steady60Hz", {1.0 / 60}},
+                                           FramePattern{"StallsLongerThanAFrameMayCount", {1.0 / 60, 0.9, 1.0 / 30}},
+                                           FramePattern{"TinyAndLongFramesMixed", {0.001, 0.25, 0.0005, 1.0 / 60}}),
+                         [](const auto& info) { return std::string(info.param.name); });
