@@ -4,9 +4,6 @@
 
 namespace platform {
 
-static_assert(life_detail::kTokenHeader + sizeof(Component) <= kComponentHeadBytes,
-              "destroying asks for a component's head: its token and Component part");
-
 Transform& Component::transform() const { return m_object->transform(); }
 Engine& Component::engine() const { return m_object->engine(); }
 

@@ -15,19 +15,6 @@ Engine* s_current = nullptr;
 
 Engine* Engine::Current() { return s_current; }
 
-// Inline: a stage change destroys tens of thousands of components, and the
-// call would cost as much as the work.
-[[gnu::always_inline]] inline void Engine::DestroyComponentNow(Component& component) {
-    if (component.m_destroyed) return;
-    if (component.m_enabledCallbackRan) {
-        component.m_enabledCallbackRan = false;
-        if (component.m_hooks & kHookOnDisable) component.OnDisable();
-    }
-    if (component.m_awoken && (component.m_hooks & kHookOnDestroy)) component.OnDestroy();
-    component.MarkDestroyed();
-    m_componentsDied = true;
-}
-
 Engine::Engine()
     : m_gui(std::make_unique<GuiContext>()),
       m_ui(std::make_unique<UiRoot>()),
@@ -106,16 +93,16 @@ void Engine::Destroy(std::span<GameObject* const> objects) {
                 if (const GameObject* c = child.unchecked()) ask(*c);
     };
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (const GameObject* o = ahead(i, 12)) o->PrefetchHeadToDestroy();
-        if (const GameObject* o = ahead(i, 8)) o->PrefetchListsToDestroy();
+        if (const GameObject* o = ahead(i, 12)) o->PrefetchBlock();
+        if (const GameObject* o = ahead(i, 8)) o->PrefetchLists();
         if (const GameObject* o = ahead(i, 6)) {
-            o->PrefetchComponentHeads();
-            o->PrefetchChildHeads();
+            o->PrefetchComponents();
+            o->PrefetchChildren();
         }
-        eachChild(ahead(i, 4), [](const GameObject& c) { c.PrefetchListsToDestroy(); });
+        eachChild(ahead(i, 4), [](const GameObject& c) { c.PrefetchLists(); });
         eachChild(ahead(i, 2), [](const GameObject& c) {
-            c.PrefetchComponentHeads();
-            c.PrefetchChildHeads();
+            c.PrefetchComponents();
+            c.PrefetchChildren();
         });
         Destroy(objects[i]);
     }
@@ -126,26 +113,22 @@ void Engine::DestroyTree(GameObject& object, bool withParent) {
     // big tree overlap instead of queueing: the children's blocks while this
     // object's components go, and for the children in turn, the lists of the
     // one two places on and the components of the next.
-    object.PrefetchChildHeads();
+    object.PrefetchChildren();
     for (auto& component : object.m_components) DestroyComponentNow(*component);
     auto& children = object.m_children;
-    auto lists = [&](size_t i) {
+    auto prefetch = [&](size_t i, void (GameObject::*what)() const) {
         if (i < children.size())
-            if (const GameObject* child = children[i].unchecked()) child->PrefetchListsToDestroy();
+            if (const GameObject* child = children[i].unchecked()) (child->*what)();
     };
-    auto components = [&](size_t i) {
-        if (i < children.size())
-            if (const GameObject* child = children[i].unchecked()) child->PrefetchComponentHeads();
-    };
-    lists(0);
-    lists(1);
-    components(0);
+    prefetch(0, &GameObject::PrefetchLists);
+    prefetch(1, &GameObject::PrefetchLists);
+    prefetch(0, &GameObject::PrefetchComponents);
     // By index: an OnDestroy may still add children, and they go too. A
     // child in the list is alive or was destroyed this frame (its memory
     // stays until the frame ends), so its own flag answers.
     for (size_t i = 0; i < children.size(); ++i) {
-        lists(i + 2);
-        components(i + 1);
+        prefetch(i + 2, &GameObject::PrefetchLists);
+        prefetch(i + 1, &GameObject::PrefetchComponents);
         if (GameObject* child = children[i].unchecked(); child && child->IsAlive()) DestroyTree(*child, true);
     }
     // The parent's handle to this object reads empty from now on; the
@@ -166,6 +149,17 @@ void Engine::Destroy(Component* component) {
         m_deadComponents.push_back(std::move(*it));
         list.erase(it);
     }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component.m_destroyed) return;
+    if (component.m_enabledCallbackRan) {
+        component.m_enabledCallbackRan = false;
+        if (component.m_hooks & kHookOnDisable) component.OnDisable();
+    }
+    if (component.m_awoken && (component.m_hooks & kHookOnDestroy)) component.OnDestroy();
+    component.MarkDestroyed();
+    m_componentsDied = true;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {

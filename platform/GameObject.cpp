@@ -13,6 +13,32 @@ GameObject::GameObject(Engine& engine, std::string objectName)
 
 GameObject::~GameObject() = default;
 
+void GameObject::PrefetchBlock() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(p + line);
+}
+
+void GameObject::PrefetchLists() const {
+    PrefetchToken();
+    __builtin_prefetch(m_components.data());
+    __builtin_prefetch(m_children.data());
+    if (name.size() >= 16) __builtin_prefetch(name.data());
+}
+
+void GameObject::PrefetchComponents() const {
+    // A component's block is its token and then the component, a few cache
+    // lines long (an animator is three): all of them, not just the first,
+    // or the destructor that reads the later members waits for them.
+    for (const auto& c : m_components) {
+        const char* block = reinterpret_cast<const char*>(c.get()) - life_detail::kTokenHeader;
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(block + 64 * line);
+    }
+}
+
+void GameObject::PrefetchChildren() const {
+    for (const auto& child : m_children) __builtin_prefetch(child.unchecked());
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent())
         if (!o->m_activeSelf) return false;

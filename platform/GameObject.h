@@ -16,8 +16,6 @@
 namespace platform {
 
 class Component;
-// A component block's token and Component part (checked where Component is whole).
-inline constexpr size_t kComponentHeadBytes = 48;
 class Engine;
 
 // The ComponentHook bits of the hooks kind T overrides: a hook T (or a base
@@ -128,49 +126,10 @@ public:
     // Memory hints for passes over thousands of objects (teardown, release):
     // each stage asks for what the next stage will read, so the misses of
     // many objects overlap instead of queueing one after another.
-    // Inline: a pass calls them for every object it visits.
-    void PrefetchBlock() const {  // the object itself
-        const char* p = reinterpret_cast<const char*>(this);
-        for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(p + line);
-    }
-    void PrefetchLists() const {  // its component and child lists, its token
-        PrefetchToken();
-        __builtin_prefetch(m_components.data());
-        __builtin_prefetch(m_children.data());
-        if (name.size() >= 16) __builtin_prefetch(name.data());
-    }
-    void PrefetchComponents() const {  // its components (tokens in front)
-        // A component's block is its token and then the component, a few
-        // cache lines long (an animator is three): all of them, not just the
-        // first, or the destructor that reads the later members waits for them.
-        for (const auto& c : m_components) {
-            const char* block = reinterpret_cast<const char*>(c.get()) - life_detail::kTokenHeader;
-            for (int line = 0; line < 3; ++line) __builtin_prefetch(block + 64 * line);
-        }
-    }
-    // Destroying reads less: an object's token and the members first in it,
-    // its lists, and the token and flags that head each component. Asking
-    // for no more keeps a stage change from crowding the cache with lines it
-    // never reads.
-    void PrefetchHeadToDestroy() const {
-        __builtin_prefetch(reinterpret_cast<const char*>(this) - life_detail::kTokenHeader);
-        __builtin_prefetch(reinterpret_cast<const char*>(&m_components + 1) - 1);
-    }
-    void PrefetchChildHeads() const {
-        for (const auto& child : m_children)
-            if (const GameObject* c = child.unchecked()) c->PrefetchHeadToDestroy();
-    }
-    void PrefetchListsToDestroy() const {
-        __builtin_prefetch(m_components.data());
-        __builtin_prefetch(m_children.data());
-    }
-    void PrefetchComponentHeads() const {
-        for (const auto& c : m_components) {
-            const char* block = reinterpret_cast<const char*>(c.get()) - life_detail::kTokenHeader;
-            __builtin_prefetch(block);
-            __builtin_prefetch(block + kComponentHeadBytes - 1);
-        }
-    }
+    void PrefetchBlock() const;      // the object itself
+    void PrefetchLists() const;      // its component and child lists, its token
+    void PrefetchComponents() const; // its components (tokens in front)
+    void PrefetchChildren() const;   // its children's blocks
 
 private:
     friend class Engine;
