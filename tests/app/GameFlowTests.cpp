@@ -5,6 +5,7 @@
 
 #include "camera/TovCamera.h"
 #include "platform/Camera.h"
+#include "rules/TovSolveTask.h"
 #include "services/TovAchievement.h"
 
 #include "tests/app/GameFlowFixture.h"
@@ -571,6 +572,11 @@ TEST_P(ClearCardFrames, TheCardShowsInEveryFrameThatShowsTheInvitationAndInNoOth
     auto* invitation = ui->TouchToNextStage->GetComponent<TovUIScreenButton>();
     ASSERT_TRUE(invitation && invitation->CaptionLabel && ui->ClearCard->Label);
     auto shown = [](const platform::UiWidget* w) { return w && w->activeInHierarchy() && w->screenRect().width > 0; };
+    // The card says whether the clear was the best one once the background
+    // search knows the optimum: it is waited for (bounded), so what the card
+    // says does not depend on how fast the machine searches.
+    ASSERT_TRUE(gm->OptimumSearch());
+    ASSERT_TRUE(gm->OptimumSearch()->WaitFor(30));
 
     Tap(0, 0);
     Tap(5, 4);
