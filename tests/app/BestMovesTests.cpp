@@ -12,13 +12,9 @@ namespace {
 class BestMoves : public GameFlow {
 protected:
     // Stage 1 is one swap from clear; the search is waited for (bounded).
-    void StartOneSwapStage() {
-        SetStage(1, stages::OneSwap());
-        SetStage(2, stages::Playground());
-        SetSavedStage(1);
-        Start(2);
-        ASSERT_TRUE(gm->OptimumSearch());
-        ASSERT_TRUE(gm->OptimumSearch()->WaitFor(30));
+    void StartKnowingTheOptimum() {
+        StartOneSwapStage();
+        WaitForOptimum();
         ASSERT_EQ(gm->OptimalMovesNow(), 1);
     }
     void SwapToClear() {
@@ -77,7 +73,7 @@ TEST(SolveTask, AnswersOffTheCallerWithTheOptimumOrNothing) {
 }
 
 TEST_F(BestMoves, AClearInTheFewestMovesIsMarkedAndShown) {
-    StartOneSwapStage();
+    StartKnowingTheOptimum();
     EXPECT_FALSE(best_moves::IsClearedInBest(host.engine().prefs(), 1));
     SwapToClear();
     EXPECT_TRUE(best_moves::IsClearedInBest(host.engine().prefs(), 1));
@@ -87,7 +83,7 @@ TEST_F(BestMoves, AClearInTheFewestMovesIsMarkedAndShown) {
 }
 
 TEST_F(BestMoves, MovesBeyondTheOptimumAreShownAndNotMarked) {
-    StartOneSwapStage();
+    StartKnowingTheOptimum();
     gm->MovesToClear = 3;  // moves made and taken back before still count
     SwapToClear();
     EXPECT_FALSE(best_moves::IsClearedInBest(host.engine().prefs(), 1));

@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/headless/HeadlessHost.h"
 #include "progress/TovStageManager.h"
+#include "rules/TovSolveTask.h"
 #include "stagedata/StageRecords.h"
 #include "stagedata/TovDataHandler_V3.h"
 #include "tests/StepUntil.h"
@@ -133,6 +134,20 @@ protected:
         input = gm->UserInput.get();
         play = input ? input->InputInGame.get() : nullptr;
         ASSERT_NE(play, nullptr);
+    }
+
+    // Stage 1, one swap from clear (stage 2 to go on to), where saved progress resumes.
+    void StartOneSwapStage() {
+        SetStage(1, stages::OneSwap());
+        SetStage(2, stages::Playground());
+        SetSavedStage(1);
+        Start(2);
+    }
+    // Waits (bounded) for the background search of the stage's fewest moves,
+    // so what depends on the optimum does not depend on the machine's speed.
+    void WaitForOptimum() {
+        ASSERT_TRUE(gm->OptimumSearch());
+        ASSERT_TRUE(gm->OptimumSearch()->WaitFor(30));
     }
 
     TovUnit* UnitAt(int x, int y) const { return grid->GetMainGridData({x, y}); }

@@ -5,7 +5,6 @@
 
 #include "camera/TovCamera.h"
 #include "platform/Camera.h"
-#include "rules/TovSolveTask.h"
 #include "services/TovAchievement.h"
 
 #include "tests/app/GameFlowFixture.h"
@@ -42,10 +41,7 @@ TEST_F(GameFlow, DesktopLoadsTheSavedStageInTheFirstFrame) {
 }
 
 TEST_F(GameFlow, OneSwapClearsTheStage) {
-    SetStage(1, stages::OneSwap());
-    SetStage(2, stages::Playground());
-    SetSavedStage(1);
-    Start(2);
+    StartOneSwapStage();
     Tap(0, 0);
     EXPECT_EQ(play->SelectMode, TovInput_InGame::eInGameSelectMode::FirstSelected);
     Tap(5, 4);
@@ -241,10 +237,7 @@ TEST_F(GameFlow, AStageCompleteOnLoadClearsAtTheFirstFixedStepWithNoMoves) {
 }
 
 TEST_F(GameFlow, TheClearSequenceRecordsWaitsAndLeadsOnBehindTheCurtain) {
-    SetStage(1, stages::OneSwap());
-    SetStage(2, stages::Playground());
-    SetSavedStage(1);
-    Start(2);
+    StartOneSwapStage();
     TovUIInGame* ui = TovUIInGame::Instance;
     host.RunFor(2.0);  // the player thinks a while
     Tap(0, 0);
@@ -563,20 +556,15 @@ struct FramePattern {
 class ClearCardFrames : public GameFlow, public ::testing::WithParamInterface<FramePattern> {};
 
 TEST_P(ClearCardFrames, TheCardShowsInEveryFrameThatShowsTheInvitationAndInNoOther) {
-    SetStage(1, stages::OneSwap());
-    SetStage(2, stages::Playground());
-    SetSavedStage(1);
-    Start(2);
+    StartOneSwapStage();
     TovUIInGame* ui = TovUIInGame::Instance;
     ASSERT_TRUE(ui && ui->TouchToNextStage && ui->ClearCard);
     auto* invitation = ui->TouchToNextStage->GetComponent<TovUIScreenButton>();
     ASSERT_TRUE(invitation && invitation->CaptionLabel && ui->ClearCard->Label);
     auto shown = [](const platform::UiWidget* w) { return w && w->activeInHierarchy() && w->screenRect().width > 0; };
     // The card says whether the clear was the best one once the background
-    // search knows the optimum: it is waited for (bounded), so what the card
-    // says does not depend on how fast the machine searches.
-    ASSERT_TRUE(gm->OptimumSearch());
-    ASSERT_TRUE(gm->OptimumSearch()->WaitFor(30));
+    // search knows the optimum.
+    WaitForOptimum();
 
     Tap(0, 0);
     Tap(5, 4);
