@@ -1,13 +1,13 @@
 #pragma once
 // The part every unit template shares: the root with the unit's class, its
 // animator, swap slide and unit animator, the pick collider (on the
-// editor's layer and play's), the "Visual" child the select and swap animations move, and the markers of
-// the unit model (anchored base on fixed blocks, contact shadow under
-// movable ones, the ghost frame while a block is held), and the play
-// feedback (one UnitFeedback): the "Feedback" pivot above "Visual" that the
-// hover and refusal move, their floor frames, the turn ring and the turn
-// swing (the markers, the frames and the ring are made the first time they
-// show).
+// editor's layer and play's), the "Visual" child the select and swap
+// animations move, and the markers of the unit model (anchored base on
+// fixed blocks, contact shadow under movable ones, the ghost frame while a
+// block is held), and the play feedback (one UnitFeedback): the "Feedback"
+// pivot above "Visual" that the hover and refusal move, their floor frames,
+// the turn ring and the turn swing (the markers, the frames and the ring are
+// made the first time they show).
 #include "content/UnitAnimations.h"
 #include "content/UnitMaterials.h"
 #include "content/UnitFeedback.h"

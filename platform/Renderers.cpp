@@ -24,8 +24,8 @@ Material& MeshRenderer::material() {
 
 MeshPieces& MeshPieces::For(GameObject& object) {
     const auto& own = object.components();
-    const auto& scene = object.engine().components();
-    if (!own.empty() && !scene.empty() && own.back().get() == scene.back())
+    // The object's newest component is in the scene's list, so neither is empty.
+    if (!own.empty() && own.back().get() == object.engine().components().back())
         if (auto* newest = dynamic_cast<MeshPieces*>(own.back().get()); newest && newest->IsAlive()) return *newest;
     return *object.AddComponent<MeshPieces>();
 }

@@ -158,7 +158,10 @@ void TovFlatLayer::Emit(TovPoint2D p, const TovUnitInfo& info, TovColorLayer* ra
             current_[at].color = color;
             break;
         case eEmission::Rays:
-        case eEmission::RaysEachColour: EmitRays(p, info, traits, rays, lines); break;
+        case eEmission::RaysEachColour:
+            EmitRays(p, info, traits, rays, lines);
+            current_[at].color = color;
+            break;
         case eEmission::Grow: PaintGrow(p, info); break;
     }
 }
@@ -172,7 +175,6 @@ void TovFlatLayer::EmitRays(TovPoint2D p, const TovUnitInfo& info, const TovUnit
         std::vector<TovPoint2D>* points = recorded ? &rays->RewriteRay(lines++, p, static_cast<int>(k), rayColor) : nullptr;
         Trace(p, TravelDirection(info.RayDirs[k]), static_cast<uint8_t>(rayColor), points);
     }
-    current_[Index(p.x, p.y)].color = static_cast<uint8_t>(info.UnitColor);
 }
 
 void TovFlatLayer::PaintGrow(TovPoint2D p, const TovUnitInfo& info) {

@@ -223,9 +223,11 @@ void AddDrawn(const platform::GameObject& object, WorldBox& box, bool& any) {
         if (!component->IsAlive() || !component->enabled()) continue;
         if (const auto* r = dynamic_cast<const platform::MeshRenderer*>(component.get()); r && r->mesh)
             AddMesh(*r->mesh, r->ModelMatrix(), box, any);
-        if (const auto* pieces = dynamic_cast<const platform::MeshPieces*>(component.get()))
+        if (const auto* pieces = dynamic_cast<const platform::MeshPieces*>(component.get())) {
+            const platform::Matrix4x4 toWorld = object.transform().LocalToWorld();
             for (const auto& piece : pieces->pieces())
-                if (piece.mesh) AddMesh(*piece.mesh, object.transform().LocalToWorld() * piece.pose(), box, any);
+                if (piece.mesh) AddMesh(*piece.mesh, toWorld * piece.pose(), box, any);
+        }
     }
     for (const auto& child : object.children())
         if (child) AddDrawn(*child, box, any);
