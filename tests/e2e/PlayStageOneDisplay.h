@@ -213,8 +213,11 @@ private:
 };
 
 // The newest picture of `screen` for which `good` holds, polled every few
-// milliseconds for up to `seconds` (less if `game` ends first); the last one
-// read when none did. `met` tells which.
+// hundredths of a second for up to `seconds` (less if `game` ends first);
+// the last one read when none did. `met` tells which. The X server sends a
+// picture and takes the game's frames one request at a time: polled without
+// pause, the pictures keep it so busy that the game's short-lived looks (a
+// third of a second of red on a refused tap) can be drawn late or not at all.
 template <typename Pred>
 std::optional<Image> WaitForPicture(const VirtualScreen& screen, ChildProcess& game, double seconds, Pred good,
                                     bool* met = nullptr) {
@@ -229,7 +232,7 @@ std::optional<Image> WaitForPicture(const VirtualScreen& screen, ChildProcess& g
             }
             last = std::move(image);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
     } while (SecondsSince(start) < seconds && game.Running());
     return last;
 }
